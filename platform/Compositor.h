@@ -1,0 +1,56 @@
+// The compositor: each frame it renders the cameras (by depth) into the screen picture, then the
+// overlays registered by the UI layer. It keeps what a change does not invalidate.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+namespace eng {
+
+class Engine;
+class Camera;
+class RenderTexture;
+
+class Compositor {
+ public:
+  explicit Compositor(Engine& engine);
+  ~Compositor();
+
+  // Renders the frame into the screen picture; cheap when nothing changed.
+  void Render();
+  // Renders one camera into its target texture now.
+  void RenderCamera(Camera& camera);
+
+  // The screen picture: ARGB32 premultiplied, rows top-down, the screen's size.
+  cairo_surface_t* screenSurface() const;
+  // A pixel of the screen, origin bottom-left.
+  Color32 ScreenPixel(int x, int y) const;
+  std::shared_ptr<Texture2D> ReadScreen() const;
+  // True when the last Render() changed the screen picture.
+  bool screenChanged() const;
+
+  // Drawn over the cameras in order of `order`; `changedSince(stamp)` tells whether it must redraw.
+  struct Overlay {
+    int order = 0;
+    std::function<void(cairo_t*, int width, int height)> draw;
+    std::function<bool(uint64_t stamp)> changedSince;
+  };
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+  // Threads the compositor may use for large frames (1 = on the calling thread only).
+  void SetThreadCount(int threads);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

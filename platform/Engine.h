@@ -1,0 +1,179 @@
+// The engine: loaded scenes, the frame loop's steps, time, screen facts, input, routines, deferred
+// destruction and the compositor. One engine is current per process (tests make their own).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace eng {
+
+class Component;
+class Compositor;
+class GameObject;
+class Scene;
+class AsyncOperation;
+
+struct ScreenFacts {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 160;
+  Rect safeArea{0, 0, 1080, 1920};
+};
+
+class Engine {
+ public:
+  explicit Engine(ScreenFacts screen = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+
+  // One frame: input, scene loads, Start, Update, routines, LateUpdate, render, deferred destruction.
+  // `realDelta` is the real time since the previous frame; scaled time follows timeScale.
+  void Frame(double realDelta);
+
+  // Scenes
+  Scene& CreateScene(const std::string& name);  // an empty, loaded scene (tests and the builders)
+  Scene* FindScene(const std::string& name) const;
+  Scene* activeScene() const { return activeScene_; }
+  void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+  Scene& dontDestroyScene();
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  std::shared_ptr<AsyncOperation> QueueSceneLoad(const std::string& name, std::function<void(Scene&)> builder);
+  std::shared_ptr<AsyncOperation> QueueSceneUnload(const std::string& name);
+
+  // Every live component of type T on objects in loaded scenes, in creation order.
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+  // Application life cycle
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+  void Quit();  // delivers OnApplicationQuit once and ends the loop
+  bool quitRequested() const { return quitRequested_; }
+  bool paused() const { return paused_; }
+
+  // Time
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return clock_.scaledTime; }
+  double realtimeSinceStartup() const { return clock_.realTime; }
+  uint64_t frameCount() const { return clock_.frameCount; }
+  float timeScale = 1.0f;
+  int targetFrameRate = 60;
+  int sleepTimeout = -1;  // seconds of inactivity before the screen may sleep; -1 never
+  const RoutineClock& routineClock() const { return clock_; }
+
+  // Screen
+  const ScreenFacts& screen() const { return screen_; }
+  void SetScreen(const ScreenFacts& screen);
+  Event<> screenChanged;
+
+  Input& input() { return input_; }
+  Compositor& compositor() { return *compositor_; }
+
+  // Routines (components use StartRoutine)
+  std::weak_ptr<int> StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const std::weak_ptr<int>& token);
+  void StopRoutinesOf(const Component* owner);
+  int runningRoutineCount() const;
+
+  // Bookkeeping called by scene objects and components.
+  void RegisterComponent(Component* component);
+  void RequestDestroy(GameObject* object);
+  void RequestDestroy(Component* component);
+  void DestroyNow(GameObject* object);  // without waiting for the frame's end (engine shutdown)
+
+  // Raised after each frame's LateUpdate, before rendering (tweens and UI layout hook in here).
+  Event<> lateFrame;
+
+ private:
+  struct RunningRoutine {
+    Routine::Handle handle;
+    const Component* owner;
+    std::shared_ptr<int> token;
+  };
+  void LoadPendingScenes();
+  void StartPendingComponents();
+  void UpdateComponents(bool late);
+  void ResumeRoutines();
+  void FlushDestroyed();
+  void DestroyObjectTree(GameObject* object);
+  void DestroyComponent(Component* component);
+  void DeliverToComponents(const std::function<void(Component&)>& fn);
+  static bool RoutineReady(const Routine::promise_type& p, const RoutineClock& clock);
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+
+  ScreenFacts screen_;
+  Input input_;
+  RoutineClock clock_;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  struct PendingLoad {
+    std::string name;
+    std::function<void(Scene&)> builder;
+    std::shared_ptr<AsyncOperation> op;
+    bool unload;
+  };
+  std::vector<PendingLoad> pendingLoads_;
+
+  std::vector<Component*> components_;  // creation order; null slots are compacted at frame end
+  std::vector<Component*> toStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<RunningRoutine> routines_;
+  std::unique_ptr<Compositor> compositor_;
+};
+
+// Static views of the current engine, in the engine vocabulary the system is written in.
+struct Time {
+  static float deltaTime() { return Engine::Current()->deltaTime(); }
+  static float unscaledDeltaTime() { return Engine::Current()->unscaledDeltaTime(); }
+  static double time() { return Engine::Current()->time(); }
+  static double realtimeSinceStartup() { return Engine::Current()->realtimeSinceStartup(); }
+  static uint64_t frameCount() { return Engine::Current()->frameCount(); }
+};
+
+struct Screen {
+  static int width() { return Engine::Current()->screen().width; }
+  static int height() { return Engine::Current()->screen().height; }
+  static float dpi() { return Engine::Current()->screen().dpi; }
+  static Rect safeArea() { return Engine::Current()->screen().safeArea; }
+};
+
+}  // namespace eng
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace eng {
+template <class T>
+std::vector<T*> Engine::FindComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!c || c->IsDestroyRequested()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) {
+      if (!c->gameObject()->scene()->isLoaded()) continue;
+      if (includeInactive || c->isActiveAndEnabled()) out.push_back(t);
+    }
+  }
+  return out;
+}
+}  // namespace eng

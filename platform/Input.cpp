@@ -1,0 +1,108 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Input::FingerDown(int id, Vec2 position) { raw_.push_back({RawEvent::Down, id, position}); }
+void Input::FingerMove(int id, Vec2 position) { raw_.push_back({RawEvent::Move, id, position}); }
+void Input::FingerUp(int id) { raw_.push_back({RawEvent::Up, id, {}}); }
+void Input::FingerCancel(int id) { raw_.push_back({RawEvent::Cancel, id, {}}); }
+void Input::KeyPress(Key key) { pendingKeys_.push_back(key); }
+void Input::TextTyped(const std::string& utf8) { pendingTyped_ += utf8; }
+void Input::TextComposition(const std::string& utf8, int cursor) {
+  composition_ = utf8;
+  compositionCursor_ = cursor;
+}
+
+Input::Finger* Input::FindFinger(int id) {
+  for (auto& f : fingers_)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+void Input::BeginFrame(float deltaTime) {
+  // Fingers that ended last frame are gone now.
+  std::erase_if(fingers_, [](const Finger& f) { return f.ending; });
+
+  // Apply raw events; a finger that goes down and up before being reported keeps its up for later.
+  std::deque<RawEvent> later;
+  while (!raw_.empty()) {
+    RawEvent e = raw_.front();
+    raw_.pop_front();
+    Finger* f = FindFinger(e.id);
+    switch (e.kind) {
+      case RawEvent::Down:
+        if (f) {
+          later.push_back(e);  // same id pressed again: deliver after this one ends
+        } else {
+          fingers_.push_back({e.id, e.position, e.position, e.position});
+        }
+        break;
+      case RawEvent::Move:
+        if (f && !f->ending) f->position = e.position;
+        break;
+      case RawEvent::Up:
+      case RawEvent::Cancel:
+        if (!f) break;
+        if (!f->reportedBegan) {
+          later.push_back(e);
+        } else {
+          f->ending = true;
+          f->canceled = e.kind == RawEvent::Cancel;
+        }
+        break;
+    }
+    if (!later.empty()) {
+      // Keep the order of everything after a postponed event.
+      while (!raw_.empty()) {
+        later.push_back(raw_.front());
+        raw_.pop_front();
+      }
+    }
+  }
+  raw_ = std::move(later);
+
+  touches_.clear();
+  for (auto& f : fingers_) {
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.startPosition = f.start;
+    t.deltaTime = deltaTime;
+    if (!f.reportedBegan) {
+      t.phase = TouchPhase::Began;
+      f.reportedBegan = true;
+    } else if (f.ending) {
+      t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      t.deltaPosition = f.position - f.lastReported;
+    } else if (f.position == f.lastReported) {
+      t.phase = TouchPhase::Stationary;
+    } else {
+      t.phase = TouchPhase::Moved;
+      t.deltaPosition = f.position - f.lastReported;
+    }
+    f.lastReported = f.position;
+    touches_.push_back(t);
+  }
+  if (!multiTouchEnabled && touches_.size() > 1) touches_.resize(1);
+
+  keys_ = std::move(pendingKeys_);
+  pendingKeys_.clear();
+  typed_ = std::move(pendingTyped_);
+  pendingTyped_.clear();
+}
+
+bool Input::GetKeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::SetTextInputActive(bool active, Rect caretArea) {
+  if (active == textInputActive_) return;
+  textInputActive_ = active;
+  if (!active) {
+    composition_.clear();
+    compositionCursor_ = 0;
+  }
+  textInputChanged.Raise(active, caretArea);
+}
+
+}  // namespace eng

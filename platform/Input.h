@@ -1,0 +1,87 @@
+// Touch and pointer input with phases. Backends report raw finger and key events between frames;
+// at the start of each frame they become the frame's touches (Began, Moved, Stationary, Ended,
+// Canceled). A finger that goes down and up between two frames still shows Began, then Ended.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;
+  Vec2 startPosition;
+  TouchPhase phase = TouchPhase::Began;
+  float deltaTime = 0;
+};
+
+// Keys the app reacts to; the desktop backends map their keyboards onto these.
+enum class Key { Back, Undo, Enter, Backspace, Delete, Left, Right, Home, End, Tab, Escape };
+
+class Input {
+ public:
+  // Raw events, in the order they happened.
+  void FingerDown(int id, Vec2 position);
+  void FingerMove(int id, Vec2 position);
+  void FingerUp(int id);
+  void FingerCancel(int id);
+  void KeyPress(Key key);
+  void TextTyped(const std::string& utf8);
+  void TextComposition(const std::string& utf8, int cursor);
+
+  // Turns the raw events since the last frame into this frame's touches and key presses.
+  void BeginFrame(float deltaTime);
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool GetKeyDown(Key key) const;
+  const std::string& inputString() const { return typed_; }  // text typed this frame
+  const std::string& compositionString() const { return composition_; }
+  int compositionCursor() const { return compositionCursor_; }
+  bool AnyFingerDown() const { return !fingers_.empty(); }
+
+  // Text entry (the on-screen keyboard on phones; IME composition on the desktop).
+  void SetTextInputActive(bool active, Rect caretArea = {});
+  bool textInputActive() const { return textInputActive_; }
+  Event<bool, Rect> textInputChanged;  // backends follow it to start or stop text entry
+
+  bool multiTouchEnabled = true;
+
+ private:
+  struct RawEvent {
+    enum Kind { Down, Move, Up, Cancel } kind;
+    int id;
+    Vec2 position;
+  };
+  struct Finger {
+    int id;
+    Vec2 position;
+    Vec2 lastReported;
+    Vec2 start;
+    bool reportedBegan = false;
+    bool ending = false;
+    bool canceled = false;
+  };
+  Finger* FindFinger(int id);
+
+  std::deque<RawEvent> raw_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  std::vector<Key> pendingKeys_, keys_;
+  std::string pendingTyped_, typed_;
+  std::string composition_;
+  int compositionCursor_ = 0;
+  bool textInputActive_ = false;
+};
+
+}  // namespace eng

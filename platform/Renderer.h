@@ -1,0 +1,48 @@
+// Renderers: components that draw their object. Sorted first by sorting layer rank, then by
+// order in layer, then by creation. Subclasses describe their bounds and draw through a RenderContext.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace eng {
+
+class RenderContext;
+
+class Renderer : public Component {
+ public:
+  Renderer();
+
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  void SetSortingLayerName(const std::string& name);
+  int sortingLayerRank() const { return sortingRank_; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order);
+  uint64_t creationIndex() const { return creationIndex_; }
+
+  // Bounds in the object's local space; false when there is nothing to draw.
+  virtual bool LocalBounds(Rect& out) const = 0;
+  // Draws with `context.matrix()` mapping local space to target pixels.
+  virtual void Draw(RenderContext& context) const = 0;
+  // Whether what Draw would draw changed since `stamp` (its own state or the textures it reads).
+  virtual bool ChangedSince(uint64_t stamp) const { return changed_ > stamp; }
+
+  bool WantsUpdate() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  void MarkChanged();
+  uint64_t changed_ = 1;
+
+ private:
+  std::string sortingLayerName_ = "Default";
+  int sortingRank_ = 0;
+  int sortingOrder_ = 0;
+  uint64_t creationIndex_;
+};
+
+}  // namespace eng
