@@ -62,10 +62,3 @@ class Component : public Object {
 }  // namespace eng
 
 #include "platform/GameObject.h"
-
-namespace eng {
-template <class T>
-T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
-}
-}  // namespace eng

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
 
@@ -115,6 +116,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   for (Transform* child : transform_.children())
     for (T* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
   return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
 }
 
 }  // namespace eng

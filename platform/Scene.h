@@ -41,6 +41,7 @@ class AsyncOperation {
 
  private:
   friend class SceneManager;
+  friend class Engine;
   bool done_ = false;
   float progress_ = 0;
 };

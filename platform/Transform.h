@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -86,6 +87,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Engine;
   Vec2 AnchorReference() const;   // the anchor point in the parent's local space
   Rect ParentRect() const;
   void MarkChanged();
