@@ -188,6 +188,8 @@ void Engine::ResumeRoutines() {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     if (!routines_[i].token || routines_[i].handle.done()) continue;
+    const Component* owner = routines_[i].owner;
+    if (owner && (owner->IsDestroyRequested() || owner->gameObject()->IsDestroyRequested())) continue;
     Routine::Handle leaf = routines_[i].handle;
     while (leaf.promise().child) leaf = leaf.promise().child;
     if (!RoutineReady(leaf.promise(), clock_)) continue;

@@ -106,6 +106,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActivation(bool nowActive) {
   Engine* engine = Engine::Current();
   for (size_t i = 0; i < components_.size(); ++i) {
+    // A component may switch its own object off while being enabled; the rest then stays asleep.
+    if (nowActive && !activeInHierarchy()) return;
     Component* c = components_[i].get();
     if (c->IsDestroyRequested()) continue;
     if (nowActive) {
@@ -123,6 +125,7 @@ void GameObject::PropagateActivation(bool nowActive) {
       c->OnDisable();
     }
   }
+  if (nowActive && !activeInHierarchy()) return;
   for (Transform* child : transform_.children()) {
     GameObject* g = child->gameObject();
     if (g->activeSelf_ && !g->IsDestroyRequested()) g->PropagateActivation(nowActive);

@@ -42,9 +42,9 @@ Recorder* AddRecorder(GameObject* g, std::vector<std::string>& log, const std::s
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
   Engine engine;
   eng::Scene& scene = engine.CreateScene("Test");
-  std::vector<std::string> log;
 };
 
 TEST_F(LifecycleTest, CallsTheLifeCycleInOrder) {
