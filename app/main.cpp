@@ -1,1 +1,72 @@
-int main() { return 0; }
+// mandala: parses the options, picks the window or the headless backend, starts the app's scenes
+// and runs the frame loop. `mandala export IN OUT` converts a saved picture instead.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/Options.h"
+#include "persistence/ExportCommand.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/SceneValues.h"
+
+namespace {
+
+int Fail(int code, const std::string& reason) {
+  std::fprintf(stderr, "mandala: %s\n", reason.c_str());
+  return code;
+}
+
+eng::ScreenFacts HeadlessScreen(const AppOptions& options) {
+  eng::ScreenFacts screen;
+  if (options.width > 0) {
+    screen.width = options.width;
+    screen.height = options.height;
+  }
+  if (options.dpi > 0) screen.dpi = options.dpi;
+  screen.safeArea = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  return screen;
+}
+
+std::unique_ptr<eng::Backend> MakeBackend(const AppOptions& options) {
+  if (options.headless)
+    return std::make_unique<eng::HeadlessBackend>(
+        eng::HeadlessOptions{HeadlessScreen(options), options.script, options.out});
+  return std::make_unique<eng::SdlBackend>(eng::SdlOptions{options.width, options.height, options.dpi});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "export") return RunExportCommand(argc, argv);
+
+  AppOptions& options = AppOptions::Get();
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) return Fail(eng::kExitBadInput, error);
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return eng::kExitSuccess;
+  }
+  eng::Log::SetLevel(options.logLevel);
+  if (options.resources.empty()) options.resources = DefaultResourcesFolder(MANDALA_DEFAULT_RESOURCES);
+
+  std::unique_ptr<eng::Backend> backend = MakeBackend(options);
+  if (int code = backend->Open(error); code != eng::kExitSuccess) return Fail(code, error);
+
+  eng::Application::Initialise(options.data, options.resources);
+  LoadingScene::Register();
+  MainScene::Register();
+
+  eng::Engine engine(backend->screen());
+  eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);
+  int code = backend->Run(engine, error);
+  if (code != eng::kExitSuccess) return Fail(code, error);
+  return code;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -13,10 +14,14 @@
 
 namespace eng {
 
+class Compositor;
+
 enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera : public Component {
  public:
+  Camera();
+
   // The first enabled camera tagged "MainCamera"; null if none.
   static Camera* main();
   static std::vector<Camera*> allCameras();  // enabled ones, by depth
@@ -52,6 +57,7 @@ class Camera : public Component {
   void OnDisable() override;
 
   uint64_t changedStamp() const { return changed_; }
+  uint64_t creationIndex() const { return creationIndex_; }
 
  private:
   void MarkChanged();
@@ -62,6 +68,8 @@ class Camera : public Component {
   Color backgroundColor_{0.19f, 0.30f, 0.47f, 0};
   std::shared_ptr<RenderTexture> target_;
   uint64_t changed_ = 1;
+  uint64_t creationIndex_;
+  Compositor* registeredWith_ = nullptr;
 };
 
 }  // namespace eng

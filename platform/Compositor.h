@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Texture.h"
@@ -17,6 +18,7 @@ namespace eng {
 class Engine;
 class Camera;
 class RenderTexture;
+class Renderer;
 
 class Compositor {
  public:
@@ -45,8 +47,17 @@ class Compositor {
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
 
-  // Threads the compositor may use for large frames (1 = on the calling thread only).
+  // Threads the compositor may use for large frames (1 = on the calling thread only; default 2).
   void SetThreadCount(int threads);
+  int threadCount() const;
+
+  // Called by renderers and cameras as they are enabled and disabled.
+  void AddRenderer(Renderer* renderer);
+  void RemoveRenderer(Renderer* renderer);
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  // Enabled cameras in the order they were created.
+  const std::vector<Camera*>& cameras() const;
 
  private:
   struct Impl;

@@ -43,6 +43,7 @@ void Engine::Frame(double realDelta) {
   input_.BeginFrame(deltaTime_);
   LoadPendingScenes();
   StartPendingComponents();
+  beforeUpdate.Raise();
   UpdateComponents(false);
   ResumeRoutines();
   UpdateComponents(true);

@@ -95,6 +95,8 @@ class Engine {
 
   // Raised after each frame's LateUpdate, before rendering (tweens and UI layout hook in here).
   Event<> lateFrame;
+  // Raised after each frame's Start calls, before Update (the UI event system dispatches input here).
+  Event<> beforeUpdate;
 
  private:
   struct RunningRoutine {

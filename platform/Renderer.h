@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Compositor;
 class RenderContext;
 
 class Renderer : public Component {
@@ -29,6 +30,12 @@ class Renderer : public Component {
   virtual void Draw(RenderContext& context) const = 0;
   // Whether what Draw would draw changed since `stamp` (its own state or the textures it reads).
   virtual bool ChangedSince(uint64_t stamp) const { return changed_ > stamp; }
+  // Called on the main thread before Draw: make current what Draw reads (texture surfaces).
+  virtual void PrepareDraw() const {}
+  // Whether Draw covers all of LocalBounds with opaque pixels, so what lies under it need not be drawn.
+  virtual bool DrawsOpaque() const { return false; }
+  // Whether Draw may run on a compositor thread (it must then touch only the context and prepared data).
+  virtual bool DrawsOffMainThread() const { return false; }
 
   bool WantsUpdate() const override { return false; }
   void OnEnable() override;
@@ -43,6 +50,7 @@ class Renderer : public Component {
   int sortingRank_ = 0;
   int sortingOrder_ = 0;
   uint64_t creationIndex_;
+  Compositor* registeredWith_ = nullptr;
 };
 
 }  // namespace eng

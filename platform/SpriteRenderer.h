@@ -21,6 +21,9 @@ class SpriteRenderer : public Renderer {
   bool LocalBounds(Rect& out) const override;
   void Draw(RenderContext& context) const override;
   bool ChangedSince(uint64_t stamp) const override;
+  void PrepareDraw() const override;
+  bool DrawsOffMainThread() const override { return true; }
+  bool DrawsOpaque() const override;
 
  private:
   std::shared_ptr<Sprite> sprite_;

@@ -1,0 +1,167 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "platform/Texture.h"
+
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+constexpr float kMaxDpi = 10000;
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  if (!ParseWhole(text.substr(0, x), width) || !ParseWhole(text.substr(x + 1), height)) return false;
+  return width > 0 && height > 0 && width <= kMaxScreenSide && height <= kMaxScreenSide &&
+         static_cast<int64_t>(width) * height <= eng::kMaxTexturePixels;
+}
+
+bool ParseDpi(std::string_view text, float& dpi) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), dpi, std::chars_format::fixed);
+  return !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(dpi) && dpi > 0 &&
+         dpi <= kMaxDpi;
+}
+
+using Setter = std::function<bool(AppOptions&, std::string_view value, std::string& error)>;
+
+Setter Text(std::string AppOptions::*field) {
+  return [field](AppOptions& o, std::string_view value, std::string&) {
+    o.*field = std::string(value);
+    return true;
+  };
+}
+
+// Options that take a value.
+const std::map<std::string_view, Setter>& ValueOptions() {
+  static const std::map<std::string_view, Setter> options = {
+      {"--script", Text(&AppOptions::script)},
+      {"--page", Text(&AppOptions::page)},
+      {"--out", Text(&AppOptions::out)},
+      {"--data", Text(&AppOptions::data)},
+      {"--resources", Text(&AppOptions::resources)},
+      {"--size",
+       [](AppOptions& o, std::string_view v, std::string& error) {
+         if (ParseSize(v, o.width, o.height)) return true;
+         error = "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '" + std::string(v) + "'";
+         return false;
+       }},
+      {"--dpi",
+       [](AppOptions& o, std::string_view v, std::string& error) {
+         if (ParseDpi(v, o.dpi)) return true;
+         error = "--dpi wants a number above 0, found '" + std::string(v) + "'";
+         return false;
+       }},
+      {"--seed",
+       [](AppOptions& o, std::string_view v, std::string& error) {
+         uint64_t seed = 0;
+         if (ParseWhole(v, seed)) {
+           o.seed = seed;
+           return true;
+         }
+         error = "--seed wants a whole number from 0, found '" + std::string(v) + "'";
+         return false;
+       }},
+      {"--log-level",
+       [](AppOptions& o, std::string_view v, std::string& error) {
+         if (eng::Log::ParseLevel(v, o.logLevel)) return true;
+         error = "--log-level wants info, warning, error or none, found '" + std::string(v) + "'";
+         return false;
+       }},
+  };
+  return options;
+}
+
+bool CheckCombination(const AppOptions& options, std::string& error) {
+  if (!options.script.empty() && !options.headless) {
+    error = "--script runs only with --headless";
+    return false;
+  }
+  if (!options.resources.empty() && !std::filesystem::is_directory(options.resources)) {
+    error = "the resources folder " + options.resources + " does not exist";
+    return false;
+  }
+  if (options.out.empty()) {
+    error = "--out wants a folder";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    }
+    if (arg == "--headless") {
+      options.headless = true;
+      continue;
+    }
+    std::string_view name = arg.substr(0, arg.find('='));
+    auto it = ValueOptions().find(name);
+    if (it == ValueOptions().end()) {
+      error =
+          (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + std::string(arg) + "' (see --help)";
+      return false;
+    }
+    std::string_view value;
+    if (name.size() < arg.size()) {
+      value = arg.substr(name.size() + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      error = std::string(name) + " wants a value (see --help)";
+      return false;
+    }
+    if (!it->second(options, value, error)) return false;
+  }
+  return CheckCombination(options, error);
+}
+
+const char* UsageText() {
+  return "Usage: mandala [options]\n"
+         "       mandala export IN OUT   convert a saved picture (.raw, .png, .jpg) to .png or .jpg\n"
+         "\n"
+         "A colouring book of mandalas. Without options it opens a window.\n"
+         "\n"
+         "Options:\n"
+         "  --headless         run without a window on a virtual clock (60 frames a second)\n"
+         "  --script FILE      run the headless script FILE (with --headless; see docs/script.md)\n"
+         "  --page NAME        open the catalogue page NAME at start\n"
+         "  --out DIR          folder for screenshots and dumps (default: the current folder)\n"
+         "  --size WxH         screen size in pixels (default: 90 % of the display height at 9:16;\n"
+         "                     headless 1080x1920)\n"
+         "  --dpi N            screen density in dots per inch (default: the display's; headless 160)\n"
+         "  --data DIR         data folder (default: $XDG_DATA_HOME/com.tintrell.mandala)\n"
+         "  --resources DIR    resources folder (default: the build's resources)\n"
+         "  --seed N           seed for random choices\n"
+         "  --log-level LEVEL  info, warning, error or none (default: info)\n"
+         "  --help             show this help\n"
+         "\n"
+         "Exit codes: 0 success, 1 failure, 2 bad options or script, 3 failed expectation.\n";
+}
+
+std::string DefaultResourcesFolder(const std::string& buildFolder) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path beside = program.parent_path() / "resources";
+    if (std::filesystem::is_directory(beside, error)) return beside.string();
+  }
+  return buildFolder;
+}

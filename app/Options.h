@@ -1,0 +1,16 @@
+// The command line, `mandala [options]`, parsed into AppOptions.
+#pragma once
+
+#include <string>
+
+#include "core/AppOptions.h"
+
+
+// False with a one-line reason for an unknown option or a missing or malformed value.
+bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
+
+// The --help text.
+const char* UsageText();
+
+// `<program folder>/resources` when that exists, else `buildFolder` (the build's resources).
+std::string DefaultResourcesFolder(const std::string& buildFolder);

@@ -1,0 +1,223 @@
+#include "platform/backend/SdlBackend.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Compositor.h"
+#include "platform/Log.h"
+#include "platform/backend/FrameLoop.h"
+#include "platform/backend/SdlInput.h"
+
+namespace eng {
+namespace {
+
+constexpr int kFallbackWidth = 540;
+constexpr int kFallbackHeight = 960;
+constexpr int kMinWindowWidth = 180;
+constexpr int kMinWindowHeight = 320;
+constexpr Uint32 kMinimisedWaitMs = 250;
+
+// Real displays only: without one SDL would fall back to its offscreen driver and run an invisible
+// window. Wayland is tried only where a session may exist, since libwayland complains otherwise.
+std::string DisplayDrivers() {
+  std::string drivers;
+  if (std::getenv("DISPLAY")) drivers += "x11,";
+  if (std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR")) drivers += "wayland,";
+  return drivers + "KMSDRM";
+}
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+int SdlBackend::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is mapped onto fingers here, not by SDL
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display available (") + SDL_GetError() +
+            "); use --headless --script FILE to run without a window";
+    return kExitFailure;
+  }
+  sdlStarted_ = true;
+  int width = options_.width, height = options_.height;
+  if (width <= 0 || height <= 0) DefaultWindowSize(width, height);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return kExitFailure;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+    return kExitFailure;
+  }
+  ReadScreenFacts();
+  if (!CreateScreenTexture()) {
+    error = std::string("cannot make the screen texture (") + SDL_GetError() + ")";
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+void SdlBackend::DefaultWindowSize(int& width, int& height) const {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0 || usable.w <= 0) {
+    width = kFallbackWidth;
+    height = kFallbackHeight;
+    return;
+  }
+  height = static_cast<int>(std::lround(usable.h * kDisplayHeightFraction));
+  width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+  if (width > usable.w * kDisplayHeightFraction) {
+    width = static_cast<int>(std::lround(usable.w * kDisplayHeightFraction));
+    height = static_cast<int>(std::lround(width * 16.0 / 9.0));
+  }
+}
+
+bool SdlBackend::ReadScreenFacts() {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+    SDL_GetWindowSize(window_, &width, &height);
+  float dpi = options_.dpi;
+  float displayDpi = 0;
+  if (dpi <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &displayDpi, nullptr, nullptr) == 0 &&
+      displayDpi > 0)
+    dpi = displayDpi;
+  if (dpi <= 0) dpi = kDefaultDpi;
+  bool changed = width != screen_.width || height != screen_.height || dpi != screen_.dpi;
+  screen_ = {width, height, dpi, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
+  return changed;
+}
+
+bool SdlBackend::CreateScreenTexture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's ARGB8888.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_.width,
+                               screen_.height);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  mustPresent_ = true;
+  return texture_ != nullptr;
+}
+
+void SdlBackend::FollowTextInput(bool active, Rect caret) {
+  if (!active) {
+    SDL_StopTextInput();
+    return;
+  }
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  float toPointsX = static_cast<float>(windowWidth) / static_cast<float>(std::max(1, screen_.width));
+  float toPointsY = static_cast<float>(windowHeight) / static_cast<float>(std::max(1, screen_.height));
+  SDL_Rect rect{static_cast<int>(caret.x * toPointsX),
+                static_cast<int>((static_cast<float>(screen_.height) - caret.yMax()) * toPointsY),
+                static_cast<int>(caret.width * toPointsX), static_cast<int>(caret.height * toPointsY)};
+  SDL_SetTextInputRect(&rect);
+  SDL_StartTextInput();
+}
+
+void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      if (!ReadScreenFacts()) break;
+      int windowWidth = 0, windowHeight = 0;
+      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      input.SetScreen(screen_.width, screen_.height, windowWidth, windowHeight);
+      if (!CreateScreenTexture())
+        Log::Error(std::string("SdlBackend: cannot resize the screen texture: ") + SDL_GetError());
+      engine.SetScreen(screen_);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED: mustPresent_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input.CancelAll();
+      engine.SetFocused(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      input.CancelAll();
+      engine.SetPaused(true);
+      FrameLoop::SaveSettings();  // no frame runs while minimised
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      engine.SetPaused(false);
+      mustPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+    default: break;
+  }
+}
+
+void SdlBackend::Present(Engine& engine) {
+  cairo_surface_t* surface = engine.compositor().screenSurface();
+  if (texture_ && surface && cairo_image_surface_get_width(surface) == screen_.width &&
+      cairo_image_surface_get_height(surface) == screen_.height) {
+    cairo_surface_flush(surface);
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+  }
+  SDL_RenderClear(renderer_);
+  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  mustPresent_ = false;
+}
+
+int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
+  FrameLoop loop(engine);
+  SdlInput input(engine.input());
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  input.SetScreen(screen_.width, screen_.height, windowWidth, windowHeight);
+  SDL_StopTextInput();  // SDL starts with text entry on; the app asks for it when a field is focused
+  engine.input().textInputChanged.Add([this](bool active, Rect caret) { FollowTextInput(active, caret); }, this);
+
+  auto dispatch = [&](const SDL_Event& event) {
+    if (event.type == SDL_QUIT) engine.Quit();
+    else if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(engine, input, event.window);
+    else input.Handle(event);
+  };
+  Uint64 previous = SDL_GetPerformanceCounter();
+  double nextFrame = Seconds(previous);
+  while (!engine.quitRequested()) {
+    SDL_Event event;
+    if (minimised_ && SDL_WaitEventTimeout(&event, kMinimisedWaitMs)) dispatch(event);
+    while (SDL_PollEvent(&event)) dispatch(event);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double delta = std::min(Seconds(now - previous), kMaxFrameSeconds);
+    previous = now;
+    if (minimised_ || engine.quitRequested()) {
+      nextFrame = Seconds(now);
+      continue;
+    }
+    input.BeginFrame();
+    loop.RunFrame(delta);
+    if (engine.compositor().screenChanged() || mustPresent_) Present(engine);
+
+    double period = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : kVirtualFrameRate);
+    double done = Seconds(SDL_GetPerformanceCounter());
+    nextFrame = std::max(nextFrame + period, done);  // after a stall, do not rush to catch up
+    if (nextFrame > done) SDL_Delay(static_cast<Uint32>((nextFrame - done) * 1000));
+  }
+  engine.input().textInputChanged.Remove(this);
+  FrameLoop::SaveSettings();
+  return kExitSuccess;
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+// What one screen camera drew in its last frame, kept so the next frame redraws only what changed:
+// the draw list with each item's placement, and flattened layers. A layer holds a run of consecutive
+// draw items under one shared ancestor (the anchor), drawn in the anchor's space at a power-of-two
+// resolution near the one it is shown at; when only the anchor or the camera moves or zooms, the
+// layer is reused and shown with one scaled draw, and when one item changes only its rectangle of
+// the layer is redrawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/DirtyRegion.h"
+#include "platform/render/Pixels.h"
+
+namespace eng {
+class Camera;
+class Renderer;
+class Transform;
+}  // namespace eng
+
+namespace eng::render {
+
+class ThreadPool;
+
+class CameraView {
+ public:
+  explicit CameraView(const Camera& camera);
+  ~CameraView();
+  CameraView(const CameraView&) = delete;
+  CameraView& operator=(const CameraView&) = delete;
+
+  bool Shows(const Camera& camera) const;
+
+  // Brings the view up to date with the scene; adds the target pixels (rows top-down) whose picture
+  // changed since `since` to `dirty`.
+  void Update(const Camera& camera, const std::vector<Renderer*>& renderers, RectInt target, uint64_t since,
+              DirtyRegion& dirty);
+  // Redraws the stale parts of the layers.
+  void RedrawLayers(ThreadPool& pool);
+  // Draws the camera's clear and its content into `target` within `clip`.
+  void Draw(const Picture& target, RectInt clip) const;
+  // Whether Draw starts by filling its clip with the background.
+  bool clears() const;
+  // Whether Draw and RedrawLayers may run on the compositor's threads.
+  bool drawsOffMainThread() const { return offMainThread_; }
+
+ private:
+  struct Item;
+  struct Run;
+  struct Layer;
+
+  void CollectItems(const Camera& camera, const std::vector<Renderer*>& renderers);
+  void FindAnchors();
+  void FormRuns(RectInt target);
+  Layer* PlaceLayer(Run& run, RectInt target);
+  void DiffItems(uint64_t since, DirtyRegion& dirty);
+  void DirtyWhereDrawn(uint64_t layerId, RectInt bounds, DirtyRegion& dirty);
+  void SettleLayers(DirtyRegion& dirty, RectInt target);
+  Layer* FindLayer(uint64_t id) const;
+  bool CameraChanged(const Camera& camera, RectInt target) const;
+
+  uint64_t cameraId_;
+  struct CameraState;
+  std::unique_ptr<CameraState> cameraState_;
+  Affine2D worldToTarget_;
+  bool offMainThread_ = true;
+
+  std::vector<Item> items_;
+  std::vector<Item> previous_;
+  std::vector<std::pair<uint64_t, int>> previousById_;
+  std::vector<const Renderer*> drawList_;
+  std::vector<Run> runs_;
+  std::vector<std::unique_ptr<Layer>> layers_;
+  std::unordered_map<const Transform*, int> subtreeItems_;
+  uint64_t nextLayerId_ = 1;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,55 @@
+#include "platform/ui/SurfaceTexture.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+inline uint8_t Unpremultiply(uint32_t c, uint32_t a) { return static_cast<uint8_t>(a ? (c * 255 + a / 2) / a : 0); }
+
+void CopyArgb(const uint8_t* src, int stride, Texture2D& texture) {
+  int width = texture.width(), height = texture.height();
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* in = src + static_cast<size_t>(height - 1 - row) * stride;
+    uint8_t* out = texture.RawData() + static_cast<size_t>(row) * texture.RowBytes();
+    for (int x = 0; x < width; ++x) {
+      uint32_t p;
+      std::memcpy(&p, in + 4 * x, 4);
+      uint32_t a = p >> 24;
+      out[4 * x + 0] = Unpremultiply((p >> 16) & 0xff, a);
+      out[4 * x + 1] = Unpremultiply((p >> 8) & 0xff, a);
+      out[4 * x + 2] = Unpremultiply(p & 0xff, a);
+      out[4 * x + 3] = static_cast<uint8_t>(a);
+    }
+  }
+}
+
+void CopyAlpha(const uint8_t* src, int stride, Texture2D& texture) {
+  int height = texture.height();
+  for (int row = 0; row < height; ++row)
+    std::memcpy(texture.RawData() + static_cast<size_t>(row) * texture.RowBytes(),
+                src + static_cast<size_t>(height - 1 - row) * stride, texture.RowBytes());
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> TextureFromSurface(cairo_surface_t* surface) {
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_A8) return nullptr;
+  cairo_surface_flush(surface);
+  auto texture = Texture2D::Create(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                                   format == CAIRO_FORMAT_A8 ? TextureFormat::Alpha8 : TextureFormat::RGBA32);
+  if (!texture) return nullptr;
+  const uint8_t* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  if (format == CAIRO_FORMAT_A8) CopyAlpha(data, stride, *texture);
+  else CopyArgb(data, stride, *texture);
+  texture->Apply();
+  return texture;
+}
+
+}  // namespace eng

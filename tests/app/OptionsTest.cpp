@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// app/ is linked only into the program, so the option parser is compiled into this test directly.
+#include "app/Options.h"
+
+namespace options_test {
+namespace {
+
+bool Parse(std::vector<std::string> args, AppOptions& options, std::string& error) {
+  args.insert(args.begin(), "mandala");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse(
+      {"--headless", "--script", "a.script", "--page=mandala_01", "--out", "shots", "--size", "540x960", "--dpi=320",
+       "--data", "/tmp/d", "--resources", MANDALA_RESOURCES, "--seed", "42", "--log-level", "warning"},
+      o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "a.script");
+  EXPECT_EQ(o.page, "mandala_01");
+  EXPECT_EQ(o.out, "shots");
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+  EXPECT_EQ(o.dpi, 320);
+  EXPECT_EQ(o.data, "/tmp/d");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.logLevel, eng::LogLevel::Warning);
+  EXPECT_FALSE(o.help);
+}
+
+TEST(OptionsTest, RefusesBadOptionsWithAOneLineReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+      {{"extra"}, "unexpected argument 'extra' (see --help)"},
+      {{"--out"}, "--out wants a value (see --help)"},
+      {{"--size", "540"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '540'"},
+      {{"--size", "0x960"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '0x960'"},
+      {{"--size", "16384x16384"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '16384x16384'"},
+      {{"--dpi", "-3"}, "--dpi wants a number above 0, found '-3'"},
+      {{"--seed", "x"}, "--seed wants a whole number from 0, found 'x'"},
+      {{"--log-level", "loud"}, "--log-level wants info, warning, error or none, found 'loud'"},
+      {{"--script", "a.script"}, "--script runs only with --headless"},
+      {{"--resources", "/no/such/folder"}, "the resources folder /no/such/folder does not exist"},
+      {{"--out="}, "--out wants a folder"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(OptionsTest, HelpStopsParsingAndTheUsageNamesEveryOption) {
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--help", "--bogus"}, o, error));
+  EXPECT_TRUE(o.help);
+  std::string usage = UsageText();
+  for (const char* name : {"--headless", "--script FILE", "--page NAME", "--out DIR", "--size WxH", "--dpi N",
+                           "--data DIR", "--resources DIR", "--seed N", "--log-level LEVEL", "--help",
+                           "mandala export IN OUT", "Exit codes: 0 success, 1 failure, 2 bad options or script, 3"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+TEST(OptionsTest, ResourcesDefaultToTheBuildsFolderWithoutOneBesideTheProgram) {
+  EXPECT_EQ(DefaultResourcesFolder("/build/resources"), "/build/resources");
+}
+
+}  // namespace
+}  // namespace options_test

@@ -1,0 +1,112 @@
+// A tiny screen with one screen-space canvas, helpers that place rectangles and images on it by
+// their bottom-left corner in screen pixels, and fingers driven through the engine's input, for
+// the UI toolkit's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Compositor.h"
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+namespace ui_test {
+
+using eng::Color;
+using eng::Color32;
+using eng::GameObject;
+using eng::Rect;
+using eng::Transform;
+using eng::Vec2;
+
+inline constexpr int kUiLayer = 5;
+
+class UiFixture : public ::testing::Test {
+ protected:
+  static constexpr int W = 40;
+  static constexpr int H = 40;
+
+  eng::Engine engine{eng::ScreenFacts{W, H, 160, {0, 0, W, H}}};
+  eng::Scene& scene = engine.CreateScene("Test");
+  eng::Canvas* canvas = MakeCanvas("Canvas");
+
+  eng::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {
+    GameObject* g = GameObject::CreateIn(scene, name);
+    g->SetLayer(kUiLayer);
+    auto* c = g->AddComponent<eng::Canvas>();
+    c->SetSortingOrder(sortingOrder);
+    return c;
+  }
+
+  // A rectangle whose bottom-left corner sits at (r.x, r.y) of its parent's bottom-left corner.
+  static GameObject* MakeRect(const std::string& name, Transform* parent, Rect r) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->SetLayer(kUiLayer);
+    Transform* t = g->transform();
+    t->MakeRect();
+    t->SetAnchors({0, 0}, {0, 0});
+    t->SetPivot({0, 0});
+    t->SetSizeDelta({r.width, r.height});
+    t->SetAnchoredPosition({r.x, r.y});
+    return g;
+  }
+
+  static eng::Image* AddImage(const std::string& name, Transform* parent, Rect r, Color color = Color::White()) {
+    auto* image = MakeRect(name, parent, r)->AddComponent<eng::Image>();
+    image->SetColor(color);
+    return image;
+  }
+
+  Transform* root() { return canvas->transform(); }
+
+  void Frame() { engine.Frame(1.0 / 60); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  Color32 Pixel(int x, int y) { return engine.compositor().ScreenPixel(x, y); }
+
+  void Down(Vec2 p, int finger = 0) {
+    engine.input().FingerDown(finger, p);
+    Frame();
+  }
+  void Move(Vec2 p, int finger = 0) {
+    engine.input().FingerMove(finger, p);
+    Frame();
+  }
+  void Up(int finger = 0) {
+    engine.input().FingerUp(finger);
+    Frame();
+  }
+  void Tap(Vec2 p) {
+    Down(p);
+    Up();
+  }
+  // Down at `from`, `steps` equal moves to `to`, one a frame, then up.
+  void Drag(Vec2 from, Vec2 to, int steps) {
+    Down(from);
+    for (int i = 1; i <= steps; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+    Up();
+  }
+};
+
+// Channels within `tolerance` of each other.
+inline ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 2) {
+  auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
+  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a))
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ", " << int(actual.a) << ") expected (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
+  return ::testing::AssertionSuccess();
+}
+
+inline constexpr Color32 kBlack{0, 0, 0, 255};
+inline constexpr Color32 kWhite{255, 255, 255, 255};
+inline constexpr Color32 kRed{255, 0, 0, 255};
+inline constexpr Color32 kGreen{0, 255, 0, 255};
+inline constexpr Color32 kBlue{0, 0, 255, 255};
+
+}  // namespace ui_test
