@@ -7,10 +7,12 @@
 
 #include "app/Options.h"
 #include "persistence/ExportCommand.h"
+#include "persistence/QuorvelIO.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "scenes/LoadingScene.h"
@@ -64,9 +66,15 @@ int main(int argc, char** argv) {
   LoadingScene::Register();
   MainScene::Register();
 
-  eng::Engine engine(backend->screen());
-  eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);
-  int code = backend->Run(engine, error);
+  int code = eng::kExitSuccess;
+  {
+    eng::Engine engine(backend->screen());
+    eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);
+    code = backend->Run(engine, error);
+  }
+  // Pictures still being written in the background must land before the process ends.
+  QuorvelIO::WaitForPendingWrites();
+  eng::Settings::Save();
   if (code != eng::kExitSuccess) return Fail(code, error);
   return code;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "persistence/ColoringPageTypes.h"
+#include "session/ColoringPageTypes.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/StampSaveObject.h"
 #include "persistence/TextSaveObject.h"

@@ -217,10 +217,10 @@ void DrawBilinearAxis(const Picture& target, RectInt area, const Plan& p) {
     int x = static_cast<int>(u >> 16);
     k.taps[static_cast<size_t>(i)] = kernels::MakeTap(s.WrapX(x), s.WrapX(x + 1), static_cast<uint32_t>((u >> 8) & 0xFF));
   }
-  // With one texel per pixel every tap has the same weight: between the edges, where both taps are
-  // neighbours, the row just mixes with itself shifted by one.
+  // With one texel per pixel every tap has the same weight, and with two pixels per texel two weights
+  // alternate: between the edges, where both taps are neighbours, the row mixes with itself shifted.
   int adjacent0 = 0, adjacent1 = 0;
-  if (du == 0x10000) {
+  if (du == 0x10000 || du == 0x8000) {
     auto adjacent = [&](int i) { return k.taps[static_cast<size_t>(i)].b == k.taps[static_cast<size_t>(i)].a + 1; };
     while (adjacent0 < n && !adjacent(adjacent0)) ++adjacent0;
     adjacent1 = adjacent0;
@@ -236,12 +236,23 @@ void DrawBilinearAxis(const Picture& target, RectInt area, const Plan& p) {
     } else {
       const auto* row = reinterpret_cast<const uint32_t*>(s.Row(sy));
       uint32_t* out = k.rows[slot].data();
-      kernels::ScaleRow(row, k.taps.data(), adjacent0, out);
-      if (adjacent1 > adjacent0) {
-        const kernels::Tap& t = k.taps[static_cast<size_t>(adjacent0)];
-        kernels::MixRows(row + t.a, row + t.a + 1, t.weights[4], adjacent1 - adjacent0, out + adjacent0);
+      int i = adjacent0;
+      kernels::ScaleRow(row, k.taps.data(), i, out);
+      if (du == 0x10000 && adjacent1 > i) {
+        const kernels::Tap& t = k.taps[static_cast<size_t>(i)];
+        kernels::MixRows(row + t.a, row + t.a + 1, t.weights[4], adjacent1 - i, out + i);
+        i = adjacent1;
+      } else if (du == 0x8000 && adjacent1 - i >= 3) {
+        if (k.taps[static_cast<size_t>(i)].a != k.taps[static_cast<size_t>(i) + 1].a) {
+          kernels::ScaleRow(row, k.taps.data() + i, 1, out + i);
+          ++i;
+        }
+        int pairs = (adjacent1 - i) / 2;
+        const kernels::Tap& t = k.taps[static_cast<size_t>(i)];
+        kernels::DoubleRow(row + t.a, t.weights[4], k.taps[static_cast<size_t>(i) + 1].weights[4], pairs, out + i);
+        i += 2 * pairs;
       }
-      kernels::ScaleRow(row, k.taps.data() + adjacent1, n - adjacent1, out + adjacent1);
+      kernels::ScaleRow(row, k.taps.data() + i, n - i, out + i);
     }
     k.rowOf[slot] = sy;
     return k.rows[slot].data();

@@ -170,6 +170,29 @@ void MixRows(const uint32_t* a, const uint32_t* b, uint32_t w, int n, uint32_t* 
   for (; i < n; ++i) out[i] = Mix(a[i], b[i], w);
 }
 
+void DoubleRow(const uint32_t* row, uint32_t first, uint32_t second, int pairs, uint32_t* out) {
+  int j = 0;
+#if defined(__SSE2__)
+  const __m128i w1b = _mm_set1_epi16(static_cast<short>(first)), w1a = _mm_set1_epi16(static_cast<short>(256 - first));
+  const __m128i w2b = _mm_set1_epi16(static_cast<short>(second)), w2a = _mm_set1_epi16(static_cast<short>(256 - second));
+  auto mix = [](__m128i a16, __m128i b16, __m128i wa, __m128i wb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), 8);
+  };
+  for (; j + 4 <= pairs; j += 4) {
+    __m128i a = Load(row + j), b = Load(row + j + 1);
+    __m128i alo = Lo16(a), ahi = Hi16(a), blo = Lo16(b), bhi = Hi16(b);
+    __m128i p = _mm_packus_epi16(mix(alo, blo, w1a, w1b), mix(ahi, bhi, w1a, w1b));
+    __m128i q = _mm_packus_epi16(mix(alo, blo, w2a, w2b), mix(ahi, bhi, w2a, w2b));
+    Store(out + 2 * j, _mm_unpacklo_epi32(p, q));
+    Store(out + 2 * j + 4, _mm_unpackhi_epi32(p, q));
+  }
+#endif
+  for (; j < pairs; ++j) {
+    out[2 * j] = Mix(row[j], row[j + 1], first);
+    out[2 * j + 1] = Mix(row[j], row[j + 1], second);
+  }
+}
+
 void MixRowsOver(uint32_t* dst, const uint32_t* above, const uint32_t* below, uint32_t wy, int n, uint32_t tint) {
   // Per-channel weights: (256 - wy) * tint / 255 and wy * tint / 255.
   uint16_t wa[8], wb[8];
