@@ -1,7 +1,8 @@
 // Compositor frame times at 1080 x 1920 over a colouring-page scene: a full-screen Alpha8 line-art
 // sprite tinted black, a full-screen RGB picture, 300 sprites of 50 to 200 pixels at scales 1 and 2
 // with alpha tints and 100 rotated sprites. Frames: (a) every sprite changed, (b) only the camera
-// moved and scaled as in a pinch, (c) nothing changed; each with 1 and 2 compositor threads. The
+// moved and scaled as in a pinch, (b') only the zoom container holding every sprite moved and scaled,
+// (c) nothing changed, and a frame in which one sprite changed; each with 1 and 2 compositor threads. The
 // blitter paths are measured alone too, next to Cairo drawing the same thing.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -80,14 +81,16 @@ struct PageScene {
   eng::Engine engine{eng::ScreenFacts{kWidth, kHeight, 160, {0, 0, kWidth, kHeight}}};
   eng::Scene& scene = engine.CreateScene("Bench");
   eng::Camera* camera = nullptr;
+  eng::GameObject* zoom = nullptr;  // holds every sprite when the scene is built under a container
   std::vector<eng::SpriteRenderer*> sprites;
   std::vector<eng::Color> tints;
   std::vector<eng::Vec3> positions;
   double spritePixels = 0;  // screen pixels covered by all sprites, counting overlaps
   int frame = 0;
 
-  explicit PageScene(int threads) {
+  explicit PageScene(int threads, bool underContainer = false) {
     engine.compositor().SetThreadCount(threads);
+    if (underContainer) zoom = eng::GameObject::CreateIn(scene, "zoom");
     eng::GameObject* cam = eng::GameObject::CreateIn(scene, "Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetLocalPosition({kWidth / 2.0f, kHeight / 2.0f, -10});
@@ -113,7 +116,7 @@ struct PageScene {
 
   void Add(std::shared_ptr<eng::Texture2D> texture, eng::Vec2 at, float rotation, float scale, eng::Color tint,
            const char* layer, int order) {
-    eng::GameObject* g = eng::GameObject::CreateIn(scene, "sprite");
+    eng::GameObject* g = zoom ? eng::GameObject::Create("sprite", zoom->transform()) : eng::GameObject::CreateIn(scene, "sprite");
     g->transform()->SetLocalPosition(at);
     g->transform()->SetLocalRotation(rotation);
     g->transform()->SetLocalScale({scale, scale, 1});
@@ -142,11 +145,22 @@ struct PageScene {
 
   // The camera pans and zooms between 1 and 1.3 times, as during a pinch.
   void Pinch() {
-    ++frame;
-    float t = static_cast<float>(frame % 16) / 15.0f;
-    float zoom = 1.0f + 0.3f * t;
-    camera->SetOrthographicSize(kHeight / 2.0f / zoom);
+    float t = PinchStep();
+    camera->SetOrthographicSize(kHeight / 2.0f / (1.0f + 0.3f * t));
     camera->transform()->SetLocalPosition({kWidth / 2.0f + 40 * t, kHeight / 2.0f - 25 * t, -10});
+  }
+
+  // The same pinch done the way the app zooms: by scaling and moving the container.
+  void PinchContainer() {
+    float t = PinchStep();
+    float s = 1.0f + 0.3f * t;
+    zoom->transform()->SetLocalScale({s, s, 1});
+    zoom->transform()->SetLocalPosition({-40 * t - kWidth / 2.0f * (s - 1), 25 * t - kHeight / 2.0f * (s - 1)});
+  }
+
+  float PinchStep() {
+    ++frame;
+    return static_cast<float>(frame % 16) / 15.0f;
   }
 };
 
@@ -175,6 +189,25 @@ void BM_FrameCameraPinch(benchmark::State& state) {
   state.SetLabel("(b) " + SceneLabel(static_cast<int>(state.range(0))));
 }
 
+void BM_FrameContainerPinch(benchmark::State& state) {
+  PageScene s(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) {
+    s.PinchContainer();
+    s.engine.Frame(1.0 / 60);
+  }
+  state.SetLabel("(b') " + SceneLabel(static_cast<int>(state.range(0))) + ", all under one container");
+}
+
+void BM_FrameOneSpriteChanged(benchmark::State& state) {
+  PageScene s(static_cast<int>(state.range(0)), true);
+  eng::SpriteRenderer* one = s.sprites[100];
+  for (auto _ : state) {
+    one->SetColor(++s.frame % 2 ? eng::Color{1, 0.5f, 0.5f, 0.8f} : eng::Color{0.5f, 1, 0.5f, 0.8f});
+    s.engine.Frame(1.0 / 60);
+  }
+  state.SetLabel("one of " + SceneLabel(static_cast<int>(state.range(0))) + " retinted");
+}
+
 void BM_FrameNothingChanged(benchmark::State& state) {
   PageScene s(static_cast<int>(state.range(0)));
   for (auto _ : state) s.engine.Frame(1.0 / 60);
@@ -183,6 +216,8 @@ void BM_FrameNothingChanged(benchmark::State& state) {
 
 BENCHMARK(BM_FrameEverySpriteChanged)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameCameraPinch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameContainerPinch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOneSpriteChanged)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameNothingChanged)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One full-screen draw of a picture through a matrix, by our blitter and by Cairo.

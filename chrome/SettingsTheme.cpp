@@ -31,18 +31,8 @@ std::string SettingsTheme::TermsAndConditionsLink() {
   return eng::Settings::GetString("TermsAndConditionsLink", WithPackage(kDefaultTermsPrefix));
 }
 
-const std::vector<std::string>& SettingsTheme::popularColoringPages() {
-  static const std::vector<std::string> pages;
-  return pages;
-}
-
 const std::vector<std::string>& SettingsTheme::DailyPages() {
   static const std::vector<std::string> pages;
-  return pages;
-}
-
-const std::vector<std::pair<std::string, std::string>>& SettingsTheme::ColoringPagesInCategory() {
-  static const std::vector<std::pair<std::string, std::string>> pages;
   return pages;
 }
 

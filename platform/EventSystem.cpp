@@ -116,7 +116,7 @@ void EventSystem::Process() {
     p.delta = began ? Vec2{} : touch.position - p.position;
     p.position = touch.position;
     GraphicRaycaster::Raycast(touch.position, p.pointerCurrentRaycast);
-    GameObject* over = p.pointerCurrentRaycast.gameObject;
+    GameObject* over = p.pointerCurrentRaycast.gameObject.get();
     if (began) Press(p, over);
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
       Release(p, over, touch.phase == TouchPhase::Canceled);

@@ -1,5 +1,5 @@
-// The main scene "_MainScene": the main camera and, until the real screens arrive, a placeholder
-// screen with the app's title over a mandala ornament on a light warm background.
+// The main scene "_MainScene": the main camera and the canvas screen; until the index arrives the
+// canvas opens at start on the page named by --page, or on a blank page.
 #pragma once
 
 namespace eng {

@@ -1,5 +1,5 @@
-// Scene values of the loading scene and the main scene's placeholder screen: names, colours, fonts
-// and proportions. Sizes are fractions of the screen, so the screen looks the same at any size.
+// Scene values of the loading scene and the main scene: names, colours and the canvas screen's
+// palette, sizes and texts.
 #pragma once
 
 #include "platform/Math.h"
@@ -14,29 +14,37 @@ inline constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 inline constexpr eng::Color BACKGROUND_TOP{1.0f, 0.973f, 0.941f};       // #FFF8F0
 inline constexpr eng::Color BACKGROUND_BOTTOM{0.992f, 0.906f, 0.851f};  // #FDE7D9
 inline constexpr eng::Color TITLE_COLOUR{0.306f, 0.239f, 0.357f};       // #4E3D5B
-inline constexpr eng::Color SUBTITLE_COLOUR{0.557f, 0.475f, 0.573f};    // #8E7992
-inline constexpr eng::Color ORNAMENT_LINE{0.478f, 0.388f, 0.471f};      // #7A6378
-inline constexpr eng::Color ORNAMENT_CORAL{0.957f, 0.643f, 0.596f};     // #F4A498
-inline constexpr eng::Color ORNAMENT_TEAL{0.545f, 0.812f, 0.773f};      // #8BCFC5
-inline constexpr eng::Color ORNAMENT_LAVENDER{0.737f, 0.690f, 0.894f};  // #BCB0E4
-inline constexpr eng::Color ORNAMENT_GOLD{0.973f, 0.824f, 0.514f};      // #F8D283
-
-inline constexpr const char* TITLE_TEXT = "Mandala Colouring";
-inline constexpr const char* TITLE_FONT = "Comfortaa";
-inline constexpr float TITLE_SIZE = 0.042f;      // of the screen height
-inline constexpr float TITLE_MAX_WIDTH = 0.86f;  // of the screen width
-inline constexpr float TITLE_CENTRE_Y = 0.80f;   // from the bottom, of the screen height
-inline constexpr const char* SUBTITLE_TEXT = "pick a page, pick a colour, breathe";
-inline constexpr const char* SUBTITLE_FONT = "Quicksand";
-inline constexpr float SUBTITLE_SIZE = 0.018f;
-inline constexpr float SUBTITLE_GAP = 0.045f;  // below the title's centre, of the screen height
-
-inline constexpr float ORNAMENT_DIAMETER = 0.80f;      // of the screen width
-inline constexpr float ORNAMENT_MAX_DIAMETER = 0.46f;  // of the screen height
-inline constexpr float ORNAMENT_CENTRE_Y = 0.42f;      // from the bottom, of the screen height
-inline constexpr float ORNAMENT_LINE_WIDTH = 0.0045f;  // of the ornament's diameter
+// Kept for the placeholder's test in tests/scenes until that test is retired.
+inline constexpr float TITLE_CENTRE_Y = 0.80f;
 
 // The loading scene's camera sits below the main scene's, so the two never flash over each other.
 inline constexpr float LOADING_CAMERA_DEPTH = -10;
+
+// The canvas screen. Lengths are pixels at 1920 high (style::Px); the palette row stands in for the
+// colour bar until it arrives.
+inline constexpr const char* UI_LAYER = "UI";
+inline constexpr int CANVAS_UI_SORTING_ORDER = 10;
+inline constexpr float TOOL_BAR_ITEMS = 3;  // fill, undo, clear
+inline constexpr float SWATCH_DIAMETER = 64;
+inline constexpr float SWATCH_GAP_DIAMETER = 76;   // the white gap around the chosen colour
+inline constexpr float SWATCH_RING_DIAMETER = 88;  // the accent ring around the gap
+inline constexpr eng::Color CANVAS_PALETTE[] = {
+    {0.949f, 0.420f, 0.357f},  // coral        #F26B5B
+    {0.961f, 0.620f, 0.259f},  // tangerine    #F59E42
+    {0.969f, 0.808f, 0.275f},  // sunflower    #F7CE46
+    {0.659f, 0.839f, 0.447f},  // pistachio    #A8D672
+    {0.361f, 0.784f, 0.659f},  // mint         #5CC8A8
+    {0.184f, 0.612f, 0.584f},  // teal         #2F9C95
+    {0.357f, 0.710f, 0.910f},  // sky          #5BB5E8
+    {0.424f, 0.549f, 0.878f},  // cornflower   #6C8CE0
+    {0.647f, 0.545f, 0.878f},  // lavender     #A58BE0
+    {0.843f, 0.498f, 0.788f},  // orchid       #D77FC9
+    {0.957f, 0.604f, 0.690f},  // rose         #F49AB0
+    {0.549f, 0.369f, 0.290f},  // cocoa        #8C5E4A
+};
+inline constexpr const char* CLEAR_POPUP_TITLE = "Start over?";
+inline constexpr const char* CLEAR_POPUP_MESSAGE = "Every colour on this page will be removed.";
+inline constexpr const char* CLEAR_POPUP_CANCEL = "Keep";
+inline constexpr const char* CLEAR_POPUP_CONFIRM = "Clear";
 
 }  // namespace SceneValues

@@ -10,7 +10,7 @@ namespace eng::render {
 namespace {
 
 constexpr double kFixedOne = 65536.0;
-constexpr int kChunk = 256;        // destination pixels fetched at a time (fits the L1 cache)
+constexpr int kChunk = 256;  // destination pixels fetched at a time (fits the L1 cache)
 constexpr double kMaxTwoPassStep = 2.0;  // beyond this minification the vertical pass would waste work
 
 int ToIntClamped(double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); }
@@ -18,10 +18,10 @@ int64_t ToFixed(double v) { return static_cast<int64_t>(std::floor(v * kFixedOne
 bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 bool IsZero(double v) { return std::fabs(v) < 1e-9; }
 
-// Narrows [x0, x1) to the pixels whose centres satisfy lo <= u0 + du * x < hi.
-bool ClipSpan(double u0, double du, double lo, double hi, int& x0, int& x1) {
+// Narrows [x0, x1) to the pixels whose centres satisfy lo <= u0 + du * x < hi; `perDu` is 1 / du.
+bool ClipSpan(double u0, double du, double perDu, double lo, double hi, int& x0, int& x1) {
   if (du == 0) return u0 >= lo && u0 < hi && x0 < x1;
-  double a = (lo - u0) / du, b = (hi - u0) / du;
+  double a = (lo - u0) * perDu, b = (hi - u0) * perDu;
   if (du > 0) {
     x0 = std::max(x0, ToIntClamped(std::ceil(a)));
     x1 = std::min(x1, ToIntClamped(std::ceil(b)));
@@ -55,13 +55,6 @@ struct Source {
     return std::clamp(i, lo, hi - 1);
   }
 };
-
-// Splits a fixed-point position shifted back by half a texel into a texel index and a weight 0..256.
-inline void Tap(int64_t p, int& index, uint32_t& weight) {
-  p -= 0x8000;
-  index = static_cast<int>(p >> 16);
-  weight = static_cast<uint32_t>((p >> 8) & 0xFF);
-}
 
 void Combine(uint32_t* dst, const uint32_t* src, int n, uint32_t tint) {
   if (tint == 0xFFFFFFFFu) kernels::Over(dst, src, n);
@@ -108,7 +101,7 @@ void BlendEdge(uint32_t* dst, const Source& s, int64_t u, int64_t v, uint32_t ti
 }
 
 void DrawBilinearAffine(const Source& s, uint32_t* dst, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
-                        uint32_t tint) {
+                        uint32_t tint, double perDu, double perDv) {
   u -= 0x8000;
   v -= 0x8000;
   // Along a line the samples whose taps all lie inside form one run; find it, then trust only
@@ -119,7 +112,9 @@ void DrawBilinearAffine(const Source& s, uint32_t* dst, int64_t u, int64_t v, in
   } else {
     RectInt in = s.wrap == WrapMode::Repeat ? RectInt{0, 0, s.width, s.height} : s.rect;
     double fu = u / kFixedOne, fv = v / kFixedOne, fdu = du / kFixedOne, fdv = dv / kFixedOne;
-    if (!ClipSpan(fu, fdu, in.x, in.xMax() - 1, i0, i1) || !ClipSpan(fv, fdv, in.y, in.yMax() - 1, i0, i1)) i1 = i0;
+    if (!ClipSpan(fu, fdu, perDu, in.x, in.xMax() - 1, i0, i1) ||
+        !ClipSpan(fv, fdv, perDv, in.y, in.yMax() - 1, i0, i1))
+      i1 = i0;
     while (i0 < i1 && !InsideTaps(s, u + i0 * du, v + i0 * dv)) ++i0;
     while (i1 > i0 && !InsideTaps(s, u + (i1 - 1) * du, v + (i1 - 1) * dv)) --i1;
   }
@@ -134,8 +129,30 @@ struct Plan {
   Path path;
   Source source;
   Affine2D inverse;  // target pixels to image texels
+  double perDu, perDv;  // 1 / inverse.a and 1 / inverse.b: the texel steps along a target row, inverted
   uint32_t tint;
 };
+
+// The target pixels `q` may touch, within `clip`.
+RectInt QuadBounds(const Quad& q, RectInt clip) {
+  const Affine2D& m = q.imageToTarget;
+  const double xs[2] = {static_cast<double>(q.source.x), static_cast<double>(q.source.xMax())};
+  const double ys[2] = {static_cast<double>(q.source.y), static_cast<double>(q.source.yMax())};
+  double x0 = 1e18, x1 = -1e18, y0 = 1e18, y1 = -1e18;
+  for (double x : xs) {
+    for (double y : ys) {
+      double tx = m.a * x + m.c * y + m.tx, ty = m.b * x + m.d * y + m.ty;
+      x0 = std::min(x0, tx);
+      x1 = std::max(x1, tx);
+      y0 = std::min(y0, ty);
+      y1 = std::max(y1, ty);
+    }
+  }
+  RectInt box{ToIntClamped(std::floor(x0)), ToIntClamped(std::floor(y0)), 0, 0};
+  box.width = ToIntClamped(std::ceil(x1)) - box.x;
+  box.height = ToIntClamped(std::ceil(y1)) - box.y;
+  return RectInt::Intersect(box, clip);
+}
 
 Path ChoosePath(const Quad& q, const Affine2D& inv) {
   bool axis = IsZero(q.imageToTarget.b) && IsZero(q.imageToTarget.c);
@@ -165,7 +182,7 @@ void DrawSpan(const Plan& p, uint32_t* dst, int n, double u, double v) {
   }
   int64_t fu0 = ToFixed(u), fv0 = ToFixed(v);
   if (p.path == Path::BilinearAffine) {
-    DrawBilinearAffine(s, dst, fu0, fv0, ToFixed(p.inverse.a), ToFixed(p.inverse.b), n, p.tint);
+    DrawBilinearAffine(s, dst, fu0, fv0, ToFixed(p.inverse.a), ToFixed(p.inverse.b), n, p.tint, p.perDu, p.perDv);
     return;
   }
   uint32_t buffer[kChunk];
@@ -187,109 +204,116 @@ void DrawSpan(const Plan& p, uint32_t* dst, int n, double u, double v) {
   }
 }
 
-// Scratch rows of one thread: they grow to the widest span drawn and are then reused.
+// The horizontal pass of one thread: taps shared by every target row, and the two source rows
+// scaled last. The vectors grow to the widest span drawn and are then reused.
 struct AxisScratch {
   std::vector<kernels::Tap> taps;
+  int n = 0;
+  int64_t du = 0;
+  int adjacent0 = 0, adjacent1 = 0;  // taps whose two texels are neighbours
   std::vector<uint32_t> rows[2];
   int rowOf[2] = {-1, -1};
+
+  void Prepare(const Source& s, int64_t u, int64_t step, int count) {
+    n = count;
+    du = step;
+    if (taps.size() < static_cast<size_t>(n)) {
+      taps.resize(static_cast<size_t>(n));
+      for (auto& r : rows) r.resize(static_cast<size_t>(n));
+    }
+    rowOf[0] = rowOf[1] = -1;
+    for (int i = 0; i < n; ++i, u += du) {
+      int x = static_cast<int>(u >> 16);
+      taps[static_cast<size_t>(i)] = kernels::MakeTap(s.WrapX(x), s.WrapX(x + 1), static_cast<uint32_t>((u >> 8) & 0xFF));
+    }
+    auto adjacent = [&](int i) { return taps[static_cast<size_t>(i)].b == taps[static_cast<size_t>(i)].a + 1; };
+    adjacent0 = adjacent1 = 0;
+    while (adjacent0 < n && !adjacent(adjacent0)) ++adjacent0;
+    adjacent1 = adjacent0;
+    while (adjacent1 < n && adjacent(adjacent1)) ++adjacent1;
+  }
+
+  // Source row `sy` scaled; it replaces the kept row that is not `keep`.
+  const uint32_t* Scaled(const Source& s, int sy, int keep) {
+    for (int slot = 0; slot < 2; ++slot)
+      if (rowOf[slot] == sy) return rows[slot].data();
+    int slot = rowOf[0] == keep ? 1 : 0;
+    if (s.alphaOnly) kernels::ScaleAlphaRow(s.Row(sy), taps.data(), n, rows[slot].data());
+    else ScaleRow(reinterpret_cast<const uint32_t*>(s.Row(sy)), rows[slot].data());
+    rowOf[slot] = sy;
+    return rows[slot].data();
+  }
+
+  // With one texel per pixel every tap has the same weight, and with two pixels per texel two weights
+  // alternate: between the edges the row then mixes with itself shifted, with no gathering.
+  void ScaleRow(const uint32_t* row, uint32_t* out) const {
+    int i = adjacent0;
+    kernels::ScaleRow(row, taps.data(), i, out);
+    if (du == 0x10000 && adjacent1 > i) {
+      const kernels::Tap& t = taps[static_cast<size_t>(i)];
+      kernels::MixRows(row + t.a, row + t.a + 1, t.weights[4], adjacent1 - i, out + i);
+      i = adjacent1;
+    } else if (du == 0x8000 && adjacent1 - i >= 3) {
+      if (taps[static_cast<size_t>(i)].a != taps[static_cast<size_t>(i) + 1].a) {
+        kernels::ScaleRow(row, taps.data() + i, 1, out + i);
+        ++i;
+      }
+      int pairs = (adjacent1 - i) / 2;
+      const kernels::Tap& t = taps[static_cast<size_t>(i)];
+      kernels::DoubleRow(row + t.a, t.weights[4], taps[static_cast<size_t>(i) + 1].weights[4], pairs, out + i);
+      i += 2 * pairs;
+    }
+    kernels::ScaleRow(row, taps.data() + i, n - i, out + i);
+  }
 };
 
-// Bilinear for axis-aligned quads: every target row shares the horizontal taps, and each source row
-// is scaled horizontally once however many target rows read it.
+// Bilinear for axis-aligned quads: every target row shares the horizontal taps, each source row is
+// scaled horizontally once however many target rows read it, and two target rows reading the same
+// pair of source rows are mixed in one pass.
 void DrawBilinearAxis(const Picture& target, RectInt area, const Plan& p) {
   const Source& s = p.source;
   const Affine2D& inv = p.inverse;
   double u0 = inv.a * (area.x + 0.5) + inv.tx, v0 = inv.d * (area.y + 0.5) + inv.ty;
   int x0 = 0, x1 = area.width, y0 = 0, y1 = area.height;
-  if (!ClipSpan(u0, inv.a, s.rect.x, s.rect.xMax(), x0, x1) || !ClipSpan(v0, inv.d, s.rect.y, s.rect.yMax(), y0, y1))
+  if (!ClipSpan(u0, inv.a, 1 / inv.a, s.rect.x, s.rect.xMax(), x0, x1) ||
+      !ClipSpan(v0, inv.d, 1 / inv.d, s.rect.y, s.rect.yMax(), y0, y1))
     return;
   int n = x1 - x0;
   static thread_local AxisScratch scratch;
-  AxisScratch& k = scratch;
-  if (k.taps.size() < static_cast<size_t>(n)) {
-    k.taps.resize(static_cast<size_t>(n));
-    for (auto& r : k.rows) r.resize(static_cast<size_t>(n));
-  }
-  k.rowOf[0] = k.rowOf[1] = -1;
-  int64_t u = ToFixed(u0 + inv.a * x0) - 0x8000, du = ToFixed(inv.a);
-
-  for (int i = 0; i < n; ++i, u += du) {
-    int x = static_cast<int>(u >> 16);
-    k.taps[static_cast<size_t>(i)] = kernels::MakeTap(s.WrapX(x), s.WrapX(x + 1), static_cast<uint32_t>((u >> 8) & 0xFF));
-  }
-  // With one texel per pixel every tap has the same weight, and with two pixels per texel two weights
-  // alternate: between the edges, where both taps are neighbours, the row mixes with itself shifted.
-  int adjacent0 = 0, adjacent1 = 0;
-  if (du == 0x10000 || du == 0x8000) {
-    auto adjacent = [&](int i) { return k.taps[static_cast<size_t>(i)].b == k.taps[static_cast<size_t>(i)].a + 1; };
-    while (adjacent0 < n && !adjacent(adjacent0)) ++adjacent0;
-    adjacent1 = adjacent0;
-    while (adjacent1 < n && adjacent(adjacent1)) ++adjacent1;
-  }
-  // Two scaled rows are kept; a new one replaces the row the current target row does not need.
-  auto scaled = [&](int sy, int keep) -> const uint32_t* {
-    for (int slot = 0; slot < 2; ++slot)
-      if (k.rowOf[slot] == sy) return k.rows[slot].data();
-    int slot = k.rowOf[0] == keep ? 1 : 0;
-    if (s.alphaOnly) {
-      kernels::ScaleAlphaRow(s.Row(sy), k.taps.data(), n, k.rows[slot].data());
-    } else {
-      const auto* row = reinterpret_cast<const uint32_t*>(s.Row(sy));
-      uint32_t* out = k.rows[slot].data();
-      int i = adjacent0;
-      kernels::ScaleRow(row, k.taps.data(), i, out);
-      if (du == 0x10000 && adjacent1 > i) {
-        const kernels::Tap& t = k.taps[static_cast<size_t>(i)];
-        kernels::MixRows(row + t.a, row + t.a + 1, t.weights[4], adjacent1 - i, out + i);
-        i = adjacent1;
-      } else if (du == 0x8000 && adjacent1 - i >= 3) {
-        if (k.taps[static_cast<size_t>(i)].a != k.taps[static_cast<size_t>(i) + 1].a) {
-          kernels::ScaleRow(row, k.taps.data() + i, 1, out + i);
-          ++i;
-        }
-        int pairs = (adjacent1 - i) / 2;
-        const kernels::Tap& t = k.taps[static_cast<size_t>(i)];
-        kernels::DoubleRow(row + t.a, t.weights[4], k.taps[static_cast<size_t>(i) + 1].weights[4], pairs, out + i);
-        i += 2 * pairs;
-      }
-      kernels::ScaleRow(row, k.taps.data() + i, n - i, out + i);
-    }
-    k.rowOf[slot] = sy;
-    return k.rows[slot].data();
+  scratch.Prepare(s, ToFixed(u0 + inv.a * x0) - 0x8000, ToFixed(inv.a), n);
+  struct RowTaps {
+    int ya, yb;
+    uint32_t wy;
   };
-  for (int y = y0; y < y1; ++y) {
+  auto rowTaps = [&](int y) {
     int64_t v = ToFixed(v0 + inv.d * y) - 0x8000;
     int sy = static_cast<int>(v >> 16);
-    auto wy = static_cast<uint32_t>((v >> 8) & 0xFF);
-    int ya = s.WrapY(sy), yb = s.WrapY(sy + 1);
-    const uint32_t* above = scaled(ya, yb);
-    uint32_t* dst = target.Row(area.y + y) + area.x + x0;
-    if (wy == 0 || yb == ya) Combine(dst, above, n, p.tint);
-    else kernels::MixRowsOver(dst, above, scaled(yb, ya), wy, n, p.tint);
+    return RowTaps{s.WrapY(sy), s.WrapY(sy + 1), static_cast<uint32_t>((v >> 8) & 0xFF)};
+  };
+  for (int y = y0; y < y1; ++y) {
+    RowTaps t = rowTaps(y);
+    const uint32_t* above = scratch.Scaled(s, t.ya, t.yb);
+    uint32_t* dst[2] = {target.Row(area.y + y) + area.x + x0, nullptr};
+    if (t.wy == 0 || t.yb == t.ya) {
+      Combine(dst[0], above, n, p.tint);
+      continue;
+    }
+    uint32_t wy[2] = {t.wy, 0};
+    int rows = 1;
+    if (y + 1 < y1) {
+      RowTaps next = rowTaps(y + 1);
+      if (next.ya == t.ya && next.yb == t.yb && next.wy != 0) {
+        wy[1] = next.wy;
+        dst[1] = target.Row(area.y + y + 1) + area.x + x0;
+        rows = 2;
+      }
+    }
+    kernels::MixRowsOver(dst, above, scratch.Scaled(s, t.yb, t.ya), wy, rows, n, p.tint);
+    y += rows - 1;
   }
 }
 
 }  // namespace
-
-RectInt QuadBounds(const Quad& q, RectInt clip) {
-  const Affine2D& m = q.imageToTarget;
-  const double xs[2] = {static_cast<double>(q.source.x), static_cast<double>(q.source.xMax())};
-  const double ys[2] = {static_cast<double>(q.source.y), static_cast<double>(q.source.yMax())};
-  double x0 = 1e18, x1 = -1e18, y0 = 1e18, y1 = -1e18;
-  for (double x : xs) {
-    for (double y : ys) {
-      double tx = m.a * x + m.c * y + m.tx, ty = m.b * x + m.d * y + m.ty;
-      x0 = std::min(x0, tx);
-      x1 = std::max(x1, tx);
-      y0 = std::min(y0, ty);
-      y1 = std::max(y1, ty);
-    }
-  }
-  RectInt box{ToIntClamped(std::floor(x0)), ToIntClamped(std::floor(y0)), 0, 0};
-  box.width = ToIntClamped(std::ceil(x1)) - box.x;
-  box.height = ToIntClamped(std::ceil(y1)) - box.y;
-  return RectInt::Intersect(box, clip);
-}
 
 void DrawQuad(const Picture& target, RectInt clip, const Quad& q) {
   if (!target.valid() || !q.image.data || q.source.Empty() || IsZero(q.imageToTarget.Determinant())) return;
@@ -302,6 +326,8 @@ void DrawQuad(const Picture& target, RectInt clip, const Quad& q) {
   p.source = {q.image.data, q.image.stride, q.image.width, q.image.height, src, q.image.alphaOnly, q.wrap};
   p.path = ChoosePath(q, p.inverse);
   p.tint = q.tint;
+  p.perDu = p.inverse.a != 0 ? 1 / p.inverse.a : 0;
+  p.perDv = p.inverse.b != 0 ? 1 / p.inverse.b : 0;
   if (p.path == Path::BilinearAxis) {
     DrawBilinearAxis(target, area, p);
     return;
@@ -312,7 +338,9 @@ void DrawQuad(const Picture& target, RectInt clip, const Quad& q) {
     double u0 = inv.a * cx + inv.c * cy + inv.tx;
     double v0 = inv.b * cx + inv.d * cy + inv.ty;
     int x0 = 0, x1 = area.width;
-    if (!ClipSpan(u0, inv.a, src.x, src.xMax(), x0, x1) || !ClipSpan(v0, inv.b, src.y, src.yMax(), x0, x1)) continue;
+    if (!ClipSpan(u0, inv.a, p.perDu, src.x, src.xMax(), x0, x1) ||
+        !ClipSpan(v0, inv.b, p.perDv, src.y, src.yMax(), x0, x1))
+      continue;
     DrawSpan(p, target.Row(y) + area.x + x0, x1 - x0, u0 + inv.a * x0, v0 + inv.b * x0);
   }
 }

@@ -29,7 +29,4 @@ void FillRect(const Picture& target, RectInt rect, uint32_t argb);
 // Replaces the pixels of `rect` that lie outside `keep` with `argb`.
 void FillOutside(const Picture& target, RectInt rect, RectInt keep, uint32_t argb);
 
-// The target pixels `quad` may touch, within `clip`.
-RectInt QuadBounds(const Quad& quad, RectInt clip);
-
 }  // namespace eng::render

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/render/Pixels.h"
 
@@ -193,35 +195,61 @@ void DoubleRow(const uint32_t* row, uint32_t first, uint32_t second, int pairs, 
   }
 }
 
-void MixRowsOver(uint32_t* dst, const uint32_t* above, const uint32_t* below, uint32_t wy, int n, uint32_t tint) {
-  // Per-channel weights: (256 - wy) * tint / 255 and wy * tint / 255.
-  uint16_t wa[8], wb[8];
+namespace {
+
+// Per-channel weights of a vertical mix with the tint folded in: (256 - wy) * tint / 255 and wy * tint / 255.
+void FoldedWeights(uint32_t wy, uint32_t tint, uint16_t* wa, uint16_t* wb) {
   for (int c = 0; c < 4; ++c) {
     uint32_t t = (tint >> (8 * c)) & 0xFF;
     wa[c] = wa[c + 4] = static_cast<uint16_t>(((256 - wy) * t + 127) / 255);
     wb[c] = wb[c + 4] = static_cast<uint16_t>((wy * t + 127) / 255);
   }
+}
+
+template <int Rows>
+void MixRowsOverN(uint32_t* const* dst, const uint32_t* above, const uint32_t* below, const uint32_t* wy, int n,
+                  uint32_t tint) {
+  uint16_t wa[Rows][8], wb[Rows][8];
+  for (int r = 0; r < Rows; ++r) FoldedWeights(wy[r], tint, wa[r], wb[r]);
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i va = Load(wa), vb = Load(wb);
+  __m128i va[Rows], vb[Rows];
+  for (int r = 0; r < Rows; ++r) {
+    va[r] = Load(wa[r]);
+    vb[r] = Load(wb[r]);
+  }
   const bool keepsOpaque = tint == 0xFFFFFFFFu;
   for (; i + 4 <= n; i += 4) {
     __m128i a = Load(above + i), b = Load(below + i);
     if (AllClear(_mm_or_si128(a, b))) continue;
-    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(Lo16(a), va), _mm_mullo_epi16(Lo16(b), vb)), 8);
-    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(Hi16(a), va), _mm_mullo_epi16(Hi16(b), vb)), 8);
-    if (keepsOpaque && AllOpaque(_mm_and_si128(a, b))) Store(dst + i, _mm_packus_epi16(lo, hi));
-    else OverStore(dst + i, lo, hi);
+    __m128i alo = Lo16(a), ahi = Hi16(a), blo = Lo16(b), bhi = Hi16(b);
+    bool opaque = keepsOpaque && AllOpaque(_mm_and_si128(a, b));
+    for (int r = 0; r < Rows; ++r) {
+      __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(alo, va[r]), _mm_mullo_epi16(blo, vb[r])), 8);
+      __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ahi, va[r]), _mm_mullo_epi16(bhi, vb[r])), 8);
+      if (opaque) Store(dst[r] + i, _mm_packus_epi16(lo, hi));
+      else OverStore(dst[r] + i, lo, hi);
+    }
   }
 #endif
   for (; i < n; ++i) {
-    uint32_t p = 0;
-    for (int c = 0; c < 4; ++c) {
-      uint32_t ca = (above[i] >> (8 * c)) & 0xFF, cb = (below[i] >> (8 * c)) & 0xFF;
-      p |= std::min<uint32_t>(255, (ca * wa[c] + cb * wb[c]) >> 8) << (8 * c);
+    for (int r = 0; r < Rows; ++r) {
+      uint32_t p = 0;
+      for (int c = 0; c < 4; ++c) {
+        uint32_t ca = (above[i] >> (8 * c)) & 0xFF, cb = (below[i] >> (8 * c)) & 0xFF;
+        p |= std::min<uint32_t>(255, (ca * wa[r][c] + cb * wb[r][c]) >> 8) << (8 * c);
+      }
+      Blend(dst[r][i], p);
     }
-    Blend(dst[i], p);
   }
+}
+
+}  // namespace
+
+void MixRowsOver(uint32_t* const* dst, const uint32_t* above, const uint32_t* below, const uint32_t* wy, int rows, int n,
+                 uint32_t tint) {
+  if (rows == 2) MixRowsOverN<2>(dst, above, below, wy, n, tint);
+  else MixRowsOverN<1>(dst, above, below, wy, n, tint);
 }
 
 void SampleLineOver(uint32_t* dst, const uint8_t* data, int stride, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
@@ -253,42 +281,37 @@ void SampleLineOver(uint32_t* dst, const uint8_t* data, int stride, int64_t u, i
       __m128i w10 = _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(wx, _mm_sub_epi32(c256, wy)), c128), 8);
       __m128i w01 = _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(_mm_sub_epi32(c256, wx), wy), c128), 8);
       __m128i w00 = _mm_sub_epi32(_mm_sub_epi32(_mm_sub_epi32(c256, w10), w01), w11);
-      __m128i above = _mm_or_si128(w00, _mm_slli_epi32(w10, 16));  // per pixel: weights of its upper pair
-      __m128i below = _mm_or_si128(w01, _mm_slli_epi32(w11, 16));
       __m128i xy = _mm_or_si128(_mm_srli_epi32(pu, 16), _mm_slli_epi32(_mm_srli_epi32(pv, 16), 16));
       _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_madd_epi16(xy, scale));
-      __m128i px[4];
-      for (int k = 0; k < 4; ++k) {
-        const uint8_t* p = data + offsets[k];
-        // Spread pixel k's two weights over the four channels of each texel of a pair.
-        __m128i wa, wb;
-        switch (k) {
-          case 0:
-            wa = _mm_shufflelo_epi16(above, _MM_SHUFFLE(1, 1, 0, 0));
-            wb = _mm_shufflelo_epi16(below, _MM_SHUFFLE(1, 1, 0, 0));
-            break;
-          case 1:
-            wa = _mm_shufflelo_epi16(above, _MM_SHUFFLE(3, 3, 2, 2));
-            wb = _mm_shufflelo_epi16(below, _MM_SHUFFLE(3, 3, 2, 2));
-            break;
-          case 2:
-            wa = _mm_shuffle_epi32(_mm_shufflehi_epi16(above, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(3, 2, 3, 2));
-            wb = _mm_shuffle_epi32(_mm_shufflehi_epi16(below, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(3, 2, 3, 2));
-            break;
-          default:
-            wa = _mm_shuffle_epi32(_mm_shufflehi_epi16(above, _MM_SHUFFLE(3, 3, 2, 2)), _MM_SHUFFLE(3, 2, 3, 2));
-            wb = _mm_shuffle_epi32(_mm_shufflehi_epi16(below, _MM_SHUFFLE(3, 3, 2, 2)), _MM_SHUFFLE(3, 2, 3, 2));
-            break;
-        }
-        wa = _mm_unpacklo_epi32(wa, wa);
-        wb = _mm_unpacklo_epi32(wb, wb);
-        __m128i top = _mm_mullo_epi16(Lo16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), wa);
-        __m128i bottom = _mm_mullo_epi16(Lo16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride))), wb);
-        px[k] = _mm_add_epi16(top, bottom);
-      }
-      // Each px[k] holds the left texel's share in its low half and the right's in its high half.
-      __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(px[0], px[1]), _mm_unpackhi_epi64(px[0], px[1])), 8);
-      __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(px[2], px[3]), _mm_unpackhi_epi64(px[2], px[3])), 8);
+      // Two pixels share each register: one 16-bit lane per channel of the same corner of both.
+      const uint8_t* p0 = data + offsets[0];
+      const uint8_t* p1 = data + offsets[1];
+      const uint8_t* p2 = data + offsets[2];
+      const uint8_t* p3 = data + offsets[3];
+      auto corner = [](const uint8_t* a, const uint8_t* b) {
+        int ta, tb;
+        std::memcpy(&ta, a, 4);
+        std::memcpy(&tb, b, 4);
+        return Lo16(_mm_unpacklo_epi32(_mm_cvtsi32_si128(ta), _mm_cvtsi32_si128(tb)));
+      };
+      // Weights of pixels (0, 1) and (2, 3) for one corner, each spread over four lanes.
+      auto spread = [](__m128i w) {
+        __m128i w16 = _mm_packs_epi32(w, w);          // w0 w1 w2 w3 w0 w1 w2 w3
+        __m128i pairs = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
+        return std::pair{_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};
+      };
+      auto [w00a, w00b] = spread(w00);
+      auto [w10a, w10b] = spread(w10);
+      auto [w01a, w01b] = spread(w01);
+      auto [w11a, w11b] = spread(w11);
+      auto mix = [&](const uint8_t* a, const uint8_t* b, __m128i q00, __m128i q10, __m128i q01, __m128i q11) {
+        __m128i m = _mm_add_epi16(_mm_mullo_epi16(corner(a, b), q00), _mm_mullo_epi16(corner(a + 4, b + 4), q10));
+        m = _mm_add_epi16(m, _mm_mullo_epi16(corner(a + stride, b + stride), q01));
+        m = _mm_add_epi16(m, _mm_mullo_epi16(corner(a + stride + 4, b + stride + 4), q11));
+        return _mm_srli_epi16(m, 8);
+      };
+      __m128i lo = mix(p0, p1, w00a, w10a, w01a, w11a);
+      __m128i hi = mix(p2, p3, w00b, w10b, w01b, w11b);
       if (tinted) {
         lo = Div255(_mm_mullo_epi16(lo, tint16));
         hi = Div255(_mm_mullo_epi16(hi, tint16));

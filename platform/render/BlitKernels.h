@@ -32,9 +32,11 @@ void ScaleAlphaRow(const uint8_t* row, const Tap* taps, int n, uint32_t* out);  
 void MixRows(const uint32_t* a, const uint32_t* b, uint32_t w, int n, uint32_t* out);
 // Doubling a row: out[2j] and out[2j + 1] mix row[j] with row[j + 1] by `first` and `second`.
 void DoubleRow(const uint32_t* row, uint32_t first, uint32_t second, int pairs, uint32_t* out);
-// Vertical, tinted and composited at once: dst = ((above, below) mixed by `wy` in 0..256 towards
-// below, times `tint`) over dst. The tint folds into the two weights, so it costs nothing extra.
-void MixRowsOver(uint32_t* dst, const uint32_t* above, const uint32_t* below, uint32_t wy, int n, uint32_t tint);
+// Vertical, tinted and composited at once, for one or two target rows that read the same pair of
+// rows: dst[r] = ((above, below) mixed by wy[r] in 0..256 towards below, times `tint`) over dst[r].
+// The tint folds into the two weights, so it costs nothing extra.
+void MixRowsOver(uint32_t* const* dst, const uint32_t* above, const uint32_t* below, const uint32_t* wy, int rows, int n,
+                 uint32_t tint);
 
 // Bilinear samples along a line through an ARGB32 image (16.16 fixed point, already shifted by half a
 // texel), multiplied by `tint` and composited over dst. Every tap must lie inside the image: callers

@@ -227,6 +227,17 @@ bool Canvas::ScreenToWorld(Vec2 screen, Vec2& world) const {
   return true;
 }
 
+bool Canvas::WorldToScreen(Vec2 world, Vec2& screen) const {
+  if (renderMode_ == RenderMode::ScreenSpaceOverlay) {
+    screen = transform()->InverseTransformPoint(world) * scaleFactor();
+    return true;
+  }
+  Camera* camera = worldCamera();
+  if (!camera) return false;
+  screen = camera->WorldToScreenPoint(Vec3(world)).xy();
+  return true;
+}
+
 void Canvas::DrawItems(RenderContext& context, const Affine2D& worldToTarget) const {
   std::vector<std::unique_ptr<RenderContext>> clipped(clips_.size());
   std::vector<RectInt> clipBoxes(clips_.size());

@@ -63,6 +63,7 @@ class Canvas : public Renderer {
   bool InsideClips(int clip, Vec2 world) const;
   // Screen pixels (origin bottom-left) to world units; false when a world-space canvas has no camera.
   bool ScreenToWorld(Vec2 screen, Vec2& world) const;
+  bool WorldToScreen(Vec2 world, Vec2& screen) const;
 
   // Screen space: draws into the compositor's picture.
   void DrawOverlay(cairo_t* cr, int width, int height);

@@ -1,47 +1,28 @@
 #include "platform/ui/Image.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/RenderContext.h"
+#include "platform/ui/SurfaceTexture.h"
 
 namespace eng {
 
 namespace {
 
-// Slice edges along one axis: start, start + lo, end - hi, end; borders shrink to fit a small rect.
-void Edges(float start, float size, float lo, float hi, float out[4]) {
-  if (lo + hi > size && lo + hi > 0) {
-    float k = size / (lo + hi);
-    lo *= k;
-    hi *= k;
-  }
-  out[0] = start;
-  out[1] = start + lo;
-  out[2] = start + size - hi;
-  out[3] = start + size;
-}
-
-// A texture cut into nine patches drawn onto `local`, corner patches keeping their local size.
-void DrawNine(RenderContext& context, const Texture2D& texture, const Rect& texels, const SliceBorder& texelBorder,
-              const Rect& local, const SliceBorder& localBorder, const Color& tint, bool fillCenter) {
-  float tx[4], ty[4], lx[4], ly[4];
-  Edges(texels.x, texels.width, texelBorder.left, texelBorder.right, tx);
-  Edges(texels.y, texels.height, texelBorder.bottom, texelBorder.top, ty);
-  Edges(local.x, local.width, localBorder.left, localBorder.right, lx);
-  Edges(local.y, local.height, localBorder.bottom, localBorder.top, ly);
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      if (!fillCenter && i == 1 && j == 1) continue;
-      Rect to{lx[i], ly[j], lx[i + 1] - lx[i], ly[j + 1] - ly[j]};
-      if (to.width <= 0 || to.height <= 0) continue;
-      context.DrawTexture(texture, {tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]}, to, tint);
-    }
-  }
-}
-
 SliceBorder Uniform(float v) { return {v, v, v, v}; }
+
+// Baked shapes are kept while an image shows them; equal shapes share one.
+constexpr int64_t kMaxBakedPixels = 4'000'000;
+
+template <class Make>
+std::shared_ptr<Texture2D> BakedShape(const Image::BakeKey& key, Make make) {
+  static std::map<Image::BakeKey, std::weak_ptr<Texture2D>> cache;
+  return CachedTexture(cache, key, make);
+}
 
 // Where `v` falls among slice edges `from`, carried over to the same place among `to`.
 float MapThroughSlices(float v, const float from[4], const float to[4]) {
@@ -162,8 +143,8 @@ Rect Image::SpriteRect(const Rect& rect) const {
 Image::Slices Image::LocalSlices(const Rect& rect) const {
   float unit = sprite_->pixelsPerUnit() * pixelsPerUnitMultiplier_;
   Slices s;
-  Edges(rect.x, rect.width, border_.left / unit, border_.right / unit, s.x);
-  Edges(rect.y, rect.height, border_.bottom / unit, border_.top / unit, s.y);
+  SliceEdges(rect.x, rect.width, border_.left / unit, border_.right / unit, s.x);
+  SliceEdges(rect.y, rect.height, border_.bottom / unit, border_.top / unit, s.y);
   return s;
 }
 
@@ -173,50 +154,119 @@ void Image::Draw(RenderContext& context, float groupAlpha) {
   float scale = PixelScale(context.matrix());
   if (scale <= 0) return;
   Color tint = DrawColor(groupAlpha);
+  bool shaped = !gradient_ && !(sprite_ && sprite_->texture());
+  if (shadow_.color.a > 0 && shaped && DrawBaked(context, rect, scale, groupAlpha)) return;
   if (shadow_.color.a > 0) DrawShadow(context, rect, scale, groupAlpha * alphaMultiplier(), tint.a >= 1);
+  DrawBody(context, rect, scale, tint);
+}
+
+void Image::DrawBody(RenderContext& context, const Rect& rect, float scale, const Color& tint) {
   if (tint.a <= 0) return;
   if (gradient_) context.DrawTexture(*gradient_, gradientTexels_, rect, tint);
   else if (sprite_ && sprite_->texture()) DrawSprite(context, rect, tint);
   else if (CornerRadiusIn(rect) > 0) DrawRounded(context, rect, scale, tint);
-  else context.DrawTexture(*WhiteTexture(), {0, 0, 1, 1}, rect, tint);
+  else FillRect(context, rect, tint);
 }
 
-void Image::DrawSprite(RenderContext& context, const Rect& rect, const Color& tint) const {
-  const Texture2D& texture = *sprite_->texture();
-  if (type_ == ImageType::Simple) {
-    context.DrawTexture(texture, sprite_->rect(), SpriteRect(rect), tint);
-    return;
+// A shape with a shadow shown at the same pixel size twice in a row is baked, shadow and all, into
+// one picture shared by equal shapes, then copied unscaled: blurred edges cost more to draw than to copy.
+bool Image::DrawBaked(RenderContext& context, const Rect& rect, float scale, float groupAlpha) {
+  const Affine2D& m = context.matrix();
+  Rect bounds = DrawBounds();
+  Vec2Int size{static_cast<int>(std::lround(bounds.width * scale)), static_cast<int>(std::lround(bounds.height * scale))};
+  bool stable = size == lastShapeSize_;
+  lastShapeSize_ = size;
+  if (!stable || !m.IsAxisAligned() || m.a <= 0 || m.d >= 0 || size.x <= 0 || size.y <= 0 ||
+      static_cast<int64_t>(size.x) * size.y > kMaxBakedPixels)
+    return false;
+  Color body = DrawColor(1);
+  Color shade = shadow_.color;
+  shade.a *= alphaMultiplier();
+  auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
+  BakeKey key{px(rect.width), px(rect.height), px(CornerRadiusIn(rect)), px(shadow_.blur), px(shadow_.offset.x),
+              px(shadow_.offset.y), Color32::From(body), Color32::From(shade)};
+  if (!baked_.texture || !(baked_.key == key)) {
+    baked_.key = key;
+    baked_.texture = BakedShape(key, [&] {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
+      {
+        RenderContext target(cairo_image_surface_get_data(surface), size.x, size.y,
+                             cairo_image_surface_get_stride(surface), {0, 0, size.x, size.y});
+        target.SetMatrix({scale, 0, 0, -scale, -bounds.x * scale, bounds.yMax() * scale});
+        DrawShadow(target, rect, scale, alphaMultiplier(), body.a >= 1);
+        DrawBody(target, rect, scale, body);
+      }
+      cairo_surface_mark_dirty(surface);
+      std::shared_ptr<Texture2D> texture = TextureFromSurface(surface);
+      cairo_surface_destroy(surface);
+      return texture;
+    });
   }
+  if (!baked_.texture) return false;
+  context.DrawTexture(*baked_.texture, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)}, bounds,
+                      {1, 1, 1, groupAlpha});
+  return true;
+}
+
+void Image::DrawSprite(RenderContext& context, const Rect& rect, const Color& tint) {
+  if (type_ == ImageType::Simple) return DrawSimpleSprite(context, SpriteRect(rect), tint);
   float unit = sprite_->pixelsPerUnit() * pixelsPerUnitMultiplier_;
   SliceBorder local{border_.left / unit, border_.bottom / unit, border_.right / unit, border_.top / unit};
-  DrawNine(context, texture, sprite_->rect(), border_, rect, local, tint, fillCenter_);
+  SliceFill fill{PatchFill::Stretch, fillCenter_ ? PatchFill::Stretch : PatchFill::None};
+  DrawSliced(context, *sprite_->texture(), sprite_->rect(), border_, rect, local, tint, fill);
 }
 
-void Image::DrawRounded(RenderContext& context, const Rect& rect, float scale, const Color& tint) const {
+// A sprite shown smaller or larger than its texels is filtered each frame; shown at the same pixel
+// size twice in a row, it is resampled once and then copied unscaled.
+void Image::DrawSimpleSprite(RenderContext& context, const Rect& to, const Color& tint) {
+  const Texture2D& texture = *sprite_->texture();
+  Rect texels = sprite_->rect();
+  float scale = PixelScale(context.matrix());
+  Vec2Int size{static_cast<int>(std::lround(to.width * scale)), static_cast<int>(std::lround(to.height * scale))};
+  bool same = size == lastSpriteSize_;
+  lastSpriteSize_ = size;
+  bool native = std::fabs(size.x - texels.width) < 0.5f && std::fabs(size.y - texels.height) < 0.5f;
+  if (native || !same || !context.matrix().IsAxisAligned() || texture.format() == TextureFormat::Alpha8 ||
+      size.x <= 0 || size.y <= 0) {
+    context.DrawTexture(texture, texels, to, tint);
+    return;
+  }
+  Resampled& r = resampled_;
+  if (!r.texture || r.source != &texture || r.version != texture.version() || r.texels != texels || r.size != size) {
+    r = {ResampledTexture(texture, texels, size.x, size.y), &texture, texture.version(), texels, size};
+  }
+  if (!r.texture) return context.DrawTexture(texture, texels, to, tint);
+  context.DrawTexture(*r.texture, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)}, to, tint);
+}
+
+void Image::DrawRounded(RenderContext& context, const Rect& rect, float scale, const Color& tint) {
   float radius = CornerRadiusIn(rect);
   int texels = std::max(1, static_cast<int>(std::lround(radius * scale)));
-  auto mask = RoundedRectMask(texels);
-  float size = static_cast<float>(mask->width());
-  DrawNine(context, *mask, {0, 0, size, size}, Uniform(static_cast<float>(texels)), rect, Uniform(radius), tint, true);
+  if (!mask_ || mask_->width() != 2 * texels + kShapeMiddle) mask_ = RoundedRectMask(texels);
+  float size = static_cast<float>(mask_->width());
+  DrawSliced(context, *mask_, {0, 0, size, size}, Uniform(static_cast<float>(texels)), rect, Uniform(radius), tint,
+             {PatchFill::Solid, PatchFill::Solid});
 }
 
-void Image::DrawShadow(RenderContext& context, const Rect& rect, float scale, float alpha, bool bodyOpaque) const {
+void Image::DrawShadow(RenderContext& context, const Rect& rect, float scale, float alpha, bool bodyOpaque) {
   bool rounded = !gradient_ && !(sprite_ && sprite_->texture());
   float radius = rounded ? CornerRadiusIn(rect) : 0;
   int radiusTexels = static_cast<int>(std::lround(radius * scale));
   int blurTexels = std::max(1, static_cast<int>(std::lround(shadow_.blur * scale)));
-  auto mask = ShadowMask(radiusTexels, blurTexels);
+  shadowMask_ = ShadowMask(radiusTexels, blurTexels);
   float blur = blurTexels / scale, slice = ShadowSlice(radiusTexels, blurTexels) / scale;
   Rect to{rect.x + shadow_.offset.x - blur, rect.y + shadow_.offset.y - blur, rect.width + 2 * blur,
           rect.height + 2 * blur};
   Color tint = shadow_.color;
   tint.a *= alpha;
-  // An opaque body hides the shadow's middle when the shadow is shifted by less than its blur.
-  bool hidden = rounded && bodyOpaque && std::fabs(shadow_.offset.x) <= blur &&
-                std::fabs(shadow_.offset.y) <= blur;
-  float size = static_cast<float>(mask->width());
+  bool hidden = rounded && bodyOpaque;
+  float size = static_cast<float>(shadowMask_->width());
   float sliceTexels = static_cast<float>(ShadowSlice(radiusTexels, blurTexels));
-  DrawNine(context, *mask, {0, 0, size, size}, Uniform(sliceTexels), to, Uniform(slice), tint, !hidden);
+  // Where the body is opaque it hides the shadow: its rectangle less the rounded corners.
+  Rect covered[2] = {{rect.x + radius, rect.y, rect.width - 2 * radius, rect.height},
+                     {rect.x, rect.y + radius, rect.width, rect.height - 2 * radius}};
+  DrawSliced(context, *shadowMask_, {0, 0, size, size}, Uniform(sliceTexels), to, Uniform(slice), tint,
+             {PatchFill::Tile, PatchFill::Solid}, hidden ? std::span<const Rect>(covered) : std::span<const Rect>());
 }
 
 bool Image::SpriteAlphaHit(Vec2 local, const Rect& rect) const {
@@ -226,8 +276,8 @@ bool Image::SpriteAlphaHit(Vec2 local, const Rect& rect) const {
   if (type_ == ImageType::Sliced) {
     Slices s = LocalSlices(rect);
     float tx[4], ty[4];
-    Edges(texels.x, texels.width, border_.left, border_.right, tx);
-    Edges(texels.y, texels.height, border_.bottom, border_.top, ty);
+    SliceEdges(texels.x, texels.width, border_.left, border_.right, tx);
+    SliceEdges(texels.y, texels.height, border_.bottom, border_.top, ty);
     u = MapThroughSlices(local.x, s.x, tx);
     v = MapThroughSlices(local.y, s.y, ty);
   } else {

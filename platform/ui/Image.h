@@ -5,22 +5,18 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/ShapeTextures.h"
+#include "platform/ui/UiDraw.h"
 
 namespace eng {
 
 enum class ImageType { Simple, Sliced };
-
-// Nine-slice borders in sprite texels.
-struct SliceBorder {
-  float left = 0, bottom = 0, right = 0, top = 0;
-  bool operator==(const SliceBorder&) const = default;
-};
 
 // A shadow of the image's shape, shifted by `offset` and blurred `blur` local units to each side.
 struct ImageShadow {
@@ -36,6 +32,7 @@ class Image : public Graphic, public LayoutSource {
   void SetSprite(std::shared_ptr<Sprite> sprite);
   ImageType type() const { return type_; }
   void SetType(ImageType type);
+  // Nine-slice borders in sprite texels.
   const SliceBorder& border() const { return border_; }
   void SetBorder(const SliceBorder& border);
   bool fillCenter() const { return fillCenter_; }
@@ -71,6 +68,18 @@ class Image : public Graphic, public LayoutSource {
   float preferredWidth() const override;
   float preferredHeight() const override;
 
+  // What makes two baked shapes (with their shadows) the same picture: sizes in pixels and colours.
+  struct BakeKey {
+    int width = 0, height = 0, radius = 0, blur = 0, offsetX = 0, offsetY = 0;
+    Color32 body, shadow;
+    auto Tie() const {
+      return std::tie(width, height, radius, blur, offsetX, offsetY, body.r, body.g, body.b, body.a, shadow.r, shadow.g,
+                      shadow.b, shadow.a);
+    }
+    bool operator==(const BakeKey& o) const { return Tie() == o.Tie(); }
+    bool operator<(const BakeKey& o) const { return Tie() < o.Tie(); }
+  };
+
  private:
   struct Slices {
     float x[4], y[4];
@@ -78,9 +87,12 @@ class Image : public Graphic, public LayoutSource {
   Rect SpriteRect(const Rect& rect) const;  // where a simple sprite lands (aspect kept or not)
   Slices LocalSlices(const Rect& rect) const;
   float CornerRadiusIn(const Rect& rect) const;
-  void DrawSprite(RenderContext& context, const Rect& rect, const Color& tint) const;
-  void DrawRounded(RenderContext& context, const Rect& rect, float scale, const Color& tint) const;
-  void DrawShadow(RenderContext& context, const Rect& rect, float scale, float alpha, bool bodyOpaque) const;
+  void DrawBody(RenderContext& context, const Rect& rect, float scale, const Color& tint);
+  bool DrawBaked(RenderContext& context, const Rect& rect, float scale, float groupAlpha);
+  void DrawSprite(RenderContext& context, const Rect& rect, const Color& tint);
+  void DrawSimpleSprite(RenderContext& context, const Rect& to, const Color& tint);
+  void DrawRounded(RenderContext& context, const Rect& rect, float scale, const Color& tint);
+  void DrawShadow(RenderContext& context, const Rect& rect, float scale, float alpha, bool bodyOpaque);
   bool SpriteAlphaHit(Vec2 local, const Rect& rect) const;
 
   std::shared_ptr<Sprite> sprite_;
@@ -94,6 +106,24 @@ class Image : public Graphic, public LayoutSource {
   Rect gradientTexels_;
   float cornerRadius_ = 0;
   ImageShadow shadow_;
+  // The shared shape textures last drawn, held so the cache keeps them while they are in use.
+  std::shared_ptr<Texture2D> mask_, shadowMask_;
+  // The sprite resampled to the pixel size it was shown at twice in a row, with what it came from.
+  struct Resampled {
+    std::shared_ptr<Texture2D> texture;
+    const Texture2D* source = nullptr;
+    uint64_t version = 0;
+    Rect texels;
+    Vec2Int size;
+  };
+  Resampled resampled_;
+  Vec2Int lastSpriteSize_;
+  struct Baked {
+    std::shared_ptr<Texture2D> texture;
+    BakeKey key;
+  };
+  Baked baked_;
+  Vec2Int lastShapeSize_;
 };
 
 }  // namespace eng

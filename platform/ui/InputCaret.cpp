@@ -4,7 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/RenderContext.h"
-#include "platform/ui/ShapeTextures.h"
+#include "platform/ui/UiDraw.h"
 
 namespace eng {
 
@@ -37,11 +37,10 @@ Rect InputCaret::DrawBounds() const {
 }
 
 void InputCaret::Draw(RenderContext& context, float groupAlpha) {
-  const Texture2D& white = *WhiteTexture();
   auto fill = [&](const Rect& r, Color c) {
     c = c * color();
     c.a *= groupAlpha * alphaMultiplier();
-    if (c.a > 0 && r.width > 0 && r.height > 0) context.DrawTexture(white, {0, 0, 1, 1}, r, c);
+    FillRect(context, r, c);
   };
   for (const Rect& r : shapes_.selection) fill(r, shapes_.selectionColor);
   for (const Rect& r : shapes_.underline) fill(r, shapes_.underlineColor);

@@ -96,6 +96,7 @@ void InputField::ActivateInputField() {
   options.multiline = multiLine;
   ContentType type = contentType_;
   options.validate = [type](const std::string& text, size_t at, char32_t c) { return Accepts(type, text, at, c); };
+  if (Text* t = textComponent_.get()) options.caretArea = RectUtility::ScreenBounds(*t->transform());
   keyboard_ = OnScreenKeyboard::Open(text_, options);
   if (!keyboard_) return;
   originalText_ = text_;

@@ -15,16 +15,16 @@ namespace eng {
 class Canvas;
 class Graphic;
 
-// One raycast target under a screen point.
+// One raycast target under a screen point; its objects read as empty once destroyed.
 struct RaycastResult {
-  GameObject* gameObject = nullptr;
-  Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;
+  Ref<GameObject> gameObject;
+  Ref<Graphic> graphic;
+  Ref<Canvas> canvas;
   Vec2 screenPosition;
   Vec2 worldPosition;
   int depth = 0;  // draw index within the canvas; larger is nearer the viewer
 
-  bool isValid() const { return gameObject != nullptr; }
+  bool isValid() const { return static_cast<bool>(gameObject); }
   // The scene layer of the object hit, e.g. 5 ("UI").
   int layer() const { return gameObject ? gameObject->layer() : -1; }
   std::string layerName() const { return Layers::LayerToName(layer()); }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "platform/ui/SurfaceTexture.h"
@@ -76,14 +75,6 @@ void Blur(cairo_surface_t* surface, int blur) {
   cairo_surface_mark_dirty(surface);
 }
 
-template <class Key, class Make>
-std::shared_ptr<Texture2D> Cached(std::map<Key, std::weak_ptr<Texture2D>>& cache, const Key& key, Make make) {
-  if (auto texture = cache[key].lock()) return texture;
-  std::shared_ptr<Texture2D> texture = make();
-  cache[key] = texture;
-  return texture;
-}
-
 std::shared_ptr<Texture2D> TextureOf(cairo_surface_t* surface) {
   auto texture = TextureFromSurface(surface);
   cairo_surface_destroy(surface);
@@ -94,7 +85,7 @@ std::shared_ptr<Texture2D> TextureOf(cairo_surface_t* surface) {
 
 std::shared_ptr<Texture2D> WhiteTexture() {
   static std::shared_ptr<Texture2D> white = [] {
-    auto t = Texture2D::Create(1, 1);
+    auto t = Texture2D::Create(256, 256);
     t->Fill({255, 255, 255, 255});
     t->filterMode = FilterMode::Point;
     t->Apply();
@@ -106,15 +97,15 @@ std::shared_ptr<Texture2D> WhiteTexture() {
 std::shared_ptr<Texture2D> RoundedRectMask(int radius) {
   static std::map<int, std::weak_ptr<Texture2D>> cache;
   radius = std::max(radius, 0);
-  return Cached(cache, radius, [radius] { return TextureOf(PaintShape(2 * radius + 1, 0, radius)); });
+  return CachedTexture(cache, radius, [radius] { return TextureOf(PaintShape(2 * radius + kShapeMiddle, 0, radius)); });
 }
 
 std::shared_ptr<Texture2D> ShadowMask(int radius, int blur) {
   static std::map<std::pair<int, int>, std::weak_ptr<Texture2D>> cache;
   radius = std::max(radius, 0);
   blur = std::max(blur, 1);
-  return Cached(cache, std::pair{radius, blur}, [radius, blur] {
-    cairo_surface_t* surface = PaintShape(2 * ShadowSlice(radius, blur) + 1, blur, radius);
+  return CachedTexture(cache, std::pair{radius, blur}, [radius, blur] {
+    cairo_surface_t* surface = PaintShape(2 * ShadowSlice(radius, blur) + kShapeMiddle, blur, radius);
     Blur(surface, blur);
     return TextureOf(surface);
   });

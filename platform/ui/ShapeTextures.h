@@ -1,9 +1,11 @@
 // Small textures images draw their shapes and gradients from. Rounded-rectangle masks and soft
-// shadows are Alpha8 pictures made for nine-slicing (corner patches around one centre texel),
-// shared and cached by size for the run; gradients are baked per image. Main thread only.
+// shadows are Alpha8 pictures made for nine-slicing: corner patches around a middle band of
+// kShapeMiddle texels that is the same all along, so edges tile without scaling. They are shared
+// and cached by size while in use; gradients are baked per image. Main thread only.
 // Built on Cairo and Texture2D.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,20 +14,33 @@
 
 namespace eng {
 
+// A cache of textures by key that keeps nothing alive: an entry lasts while someone holds its texture.
+template <class Key, class Make>
+std::shared_ptr<Texture2D> CachedTexture(std::map<Key, std::weak_ptr<Texture2D>>& cache, const Key& key, Make make) {
+  constexpr size_t kPruneAbove = 64;  // sizes that come and go (zooms) would otherwise pile up
+  if (auto texture = cache[key].lock()) return texture;
+  if (cache.size() > kPruneAbove) std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+  std::shared_ptr<Texture2D> texture = make();
+  cache[key] = texture;
+  return texture;
+}
+
 struct GradientStop {
   float position = 0;  // 0 to 1 along the bar
   Color color;
 };
 
-// One opaque white texel, drawn tinted for plain colour rectangles.
+// Opaque white, 256 texels square, drawn tinted for plain colour rectangles.
 std::shared_ptr<Texture2D> WhiteTexture();
 
-// A mask whose corners are quarter circles of `radius` texels: (2 radius + 1) texels square,
-// sliced at `radius` from each edge.
+inline constexpr int kShapeMiddle = 64;
+
+// A mask whose corners are quarter circles of `radius` texels: (2 radius + kShapeMiddle) texels
+// square, sliced at `radius` from each edge.
 std::shared_ptr<Texture2D> RoundedRectMask(int radius);
 
 // The same shape, blurred `blur` texels to each side and framed by `blur` clear texels: sliced at
-// ShadowSlice(radius, blur) from each edge, (2 slice + 1) texels square.
+// ShadowSlice(radius, blur) from each edge, (2 slice + kShapeMiddle) texels square.
 std::shared_ptr<Texture2D> ShadowMask(int radius, int blur);
 inline int ShadowSlice(int radius, int blur) { return radius + 2 * blur; }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/Math.h"
+
 namespace eng {
 
 namespace {
@@ -50,6 +52,29 @@ std::shared_ptr<Texture2D> TextureFromSurface(cairo_surface_t* surface) {
   else CopyArgb(data, stride, *texture);
   texture->Apply();
   return texture;
+}
+
+std::shared_ptr<Texture2D> ResampledTexture(const Texture2D& texture, const Rect& texels, int width, int height) {
+  if (texture.format() == TextureFormat::Alpha8 || texels.width <= 0 || texels.height <= 0) return nullptr;
+  cairo_surface_t* whole = texture.Surface();
+  if (!whole) return nullptr;
+  double top = texture.height() - (texels.y + texels.height);
+  // A sub-surface, so the filter pads at the sprite's own edges rather than reading its neighbours.
+  cairo_surface_t* source = cairo_surface_create_for_rectangle(whole, texels.x, top, texels.width, texels.height);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, width / texels.width, height / texels.height);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_pattern_t* pattern = cairo_get_source(cr);
+  cairo_pattern_set_filter(pattern, texture.filterMode == FilterMode::Point ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(source);
+  std::shared_ptr<Texture2D> resampled = TextureFromSurface(target);
+  cairo_surface_destroy(target);
+  if (resampled) resampled->filterMode = texture.filterMode;
+  return resampled;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/Math.h"
 #include "platform/Texture.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -13,5 +14,9 @@ namespace eng {
 
 // Null for a surface that is not an ARGB32 or A8 image, or of a refused size.
 std::shared_ptr<Texture2D> TextureFromSurface(cairo_surface_t* surface);
+
+// `texels` (origin bottom-left) of a colour texture resampled to width x height with Cairo's good
+// filter (nearest for point-filtered textures); null for an Alpha8 texture or a refused size.
+std::shared_ptr<Texture2D> ResampledTexture(const Texture2D& texture, const Rect& texels, int width, int height);
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "platform/RenderContext.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
+#include "platform/ui/ShapeTextures.h"
 #include "platform/ui/SurfaceTexture.h"
 
 namespace eng {
@@ -38,21 +39,20 @@ class SvgDocument {
   Vec2 size() const { return size_; }
 
   std::shared_ptr<Texture2D> Render(int width, int height) {
-    auto& cached = renderings_[{width, height}];
-    if (auto texture = cached.lock()) return texture;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    GError* error = nullptr;
-    if (!rsvg_handle_render_document(handle_, cr, &viewport, &error)) {
-      Log::Warning(std::string("SvgImage: the icon did not render: ") + (error ? error->message : "unknown error"));
-      if (error) g_error_free(error);
-    }
-    cairo_destroy(cr);
-    std::shared_ptr<Texture2D> texture = TextureFromSurface(surface);
-    cairo_surface_destroy(surface);
-    cached = texture;
-    return texture;
+    return CachedTexture(renderings_, std::pair{width, height}, [&] {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+      cairo_t* cr = cairo_create(surface);
+      RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+      GError* error = nullptr;
+      if (!rsvg_handle_render_document(handle_, cr, &viewport, &error)) {
+        Log::Warning(std::string("SvgImage: the icon did not render: ") + (error ? error->message : "unknown error"));
+        if (error) g_error_free(error);
+      }
+      cairo_destroy(cr);
+      std::shared_ptr<Texture2D> texture = TextureFromSurface(surface);
+      cairo_surface_destroy(surface);
+      return texture;
+    });
   }
 
  private:

@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include "platform/Layers.h"
+#include "platform/RenderContext.h"
 #include "tests/platform/CompositorFixture.h"
 
 namespace compositor_test {
@@ -26,6 +27,8 @@ struct SortCase {
   int orderB;
   bool aOnTop;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class SortingTest : public CompositorFixture, public ::testing::WithParamInterface<SortCase> {};
 
@@ -104,6 +107,8 @@ struct FilterCase {
   Color32 atLeftEdge;  // pixel 0: a quarter of the left texel's width from the sprite's edge
   Color32 atMiddle;    // pixel 3: just left of the texel boundary
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class FilterTest : public CompositorFixture, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -226,6 +231,78 @@ TEST_F(CompositorTest, ScreenPictureFollowsTheScreenSize) {
   engine.Frame(1.0 / 60);
   EXPECT_EQ(cairo_image_surface_get_width(engine.compositor().screenSurface()), 32);
   EXPECT_TRUE(Near(Pixel(20, 2), kRed));
+}
+
+// A renderer that draws a rectangle with Cairo in its local units, as line meshes and UI graphics do.
+class BoxRenderer : public eng::Renderer {
+ public:
+  bool LocalBounds(eng::Rect& out) const override {
+    out = {0, 0, 4, 2};
+    return true;
+  }
+  void Draw(eng::RenderContext& context) const override {
+    cairo_t* cr = context.cairo();
+    cairo_set_source_rgba(cr, 0, 0, 1, alpha);
+    cairo_rectangle(cr, 0, 0, 4, 2);
+    cairo_fill(cr);
+  }
+  void SetAlpha(double a) {
+    alpha = a;
+    MarkChanged();
+  }
+  double alpha = 1;
+};
+
+TEST_F(CompositorTest, OtherRenderersDrawThroughCairoInLocalUnitsAndShareLayers) {
+  GameObject* holder = GameObject::CreateIn(scene, "holder");
+  holder->transform()->SetLocalPosition({2, 3});
+  holder->transform()->SetLocalScale({2, 2, 1});
+  GameObject* g = GameObject::Create("box", holder->transform());
+  auto* box = g->AddComponent<BoxRenderer>();
+  AddSolid("red", kRed, 1, 1, 1, 1, holder->transform());  // world (4..6, 5..7), under the same holder
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(Near(Pixel(2, 3), kBlue));   // the box covers world (2..10, 3..7)
+  EXPECT_TRUE(Near(Pixel(9, 6), kBlue));
+  EXPECT_TRUE(Near(Pixel(10, 6), kWhite));
+  EXPECT_TRUE(Near(Pixel(2, 7), kWhite));
+  EXPECT_TRUE(Near(Pixel(5, 6), kRed));    // created later, drawn on top
+
+  box->SetAlpha(0.5);
+  holder->transform()->SetLocalPosition({3, 3});
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(Near(Pixel(2, 3), kWhite));
+  EXPECT_TRUE(Near(Pixel(3, 3), {128, 128, 255, 255}, 2));
+  EXPECT_TRUE(Near(Pixel(6, 6), kRed));
+}
+
+TEST(CompositorThreads, ThreadsDrawTheSamePictureAsOneThread) {
+  // Big enough that the frame splits into several bands.
+  constexpr int kW = 640, kH = 960;
+  auto render = [](int threads) {
+    eng::Engine engine{eng::ScreenFacts{kW, kH, 160, {0, 0, kW, kH}}};
+    engine.compositor().SetThreadCount(threads);
+    eng::Scene& scene = engine.CreateScene("Test");
+    GameObject* cam = GameObject::CreateIn(scene, "Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({kW / 2.0f, kH / 2.0f, -10});
+    auto* camera = cam->AddComponent<eng::Camera>();
+    camera->SetOrthographicSize(kH / 2.0f);
+    auto t = eng::Texture2D::Create(64, 48);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) t->SetPixel32(x, y, {uint8_t(x * 4), uint8_t(y * 5), uint8_t(x ^ y), uint8_t(128 + y)});
+    t->Apply();
+    for (int i = 0; i < 60; ++i) {
+      GameObject* g = GameObject::CreateIn(scene, "s");
+      g->transform()->SetLocalPosition({float(i * 37 % kW) + 0.3f, float(i * 71 % kH) + 0.6f});
+      g->transform()->SetLocalRotation(float(i * 17 % 90));
+      g->transform()->SetLocalScale({1.0f + (i % 3), 1.0f + (i % 3), 1});
+      g->AddComponent<eng::SpriteRenderer>()->SetSprite(eng::Sprite::Create(t));
+    }
+    engine.Frame(1.0 / 60);
+    auto shot = engine.compositor().ReadScreen();
+    return shot->GetPixels32();
+  };
+  EXPECT_TRUE(render(1) == render(3));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // canvases among themselves and among sprites, and that an unchanged frame draws nothing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Camera.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -114,6 +116,31 @@ TEST_F(UiDrawTest, RoundedCardWithShadow) {
   EXPECT_LT(Pixel(20, 12).r, 150) << "the shadow shows below the card";
   EXPECT_TRUE(Near(Pixel(20, 38), kWhite)) << "and not above it";
   EXPECT_TRUE(Near(Pixel(2, 2), kWhite));
+}
+
+TEST_F(UiDrawTest, CachedShapesAndResampledSpritesLookAsDrawnDirectly) {
+  AddImage("Back", root(), {0, 0, 40, 40}, Color::White());
+  Image* card = AddImage("Card", root(), {4, 8, 20, 20}, Color(0, 0.5f, 1));
+  card->SetCornerRadius(6);
+  card->SetShadow({Color(0, 0, 0, 0.6f), {1, -2}, 4});
+  Image* picture = AddImage("Picture", root(), {26, 4, 12, 30});
+  auto texture = eng::Texture2D::Create(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture->SetPixel32(x, y, {uint8_t(x * 32), uint8_t(y * 32), 128, 255});
+  texture->Apply();
+  picture->SetSprite(eng::Sprite::Create(texture));
+  Image* blinker = AddImage("Blinker", root(), {39, 39, 1, 1}, Color(1, 0, 0));
+  Frame();
+  std::vector<Color32> direct;
+  for (int y = 0; y < 38; ++y)
+    for (int x = 0; x < 38; ++x) direct.push_back(Pixel(x, y));
+  for (Color c : {Color(0, 1, 0), Color(0, 0, 1)}) {  // the second redraw at the same size uses the caches
+    blinker->SetColor(c);
+    Frame();
+  }
+  int i = 0;
+  for (int y = 0; y < 38; ++y)
+    for (int x = 0; x < 38; ++x) ASSERT_TRUE(Near(Pixel(x, y), direct[size_t(i++)], 3)) << x << ", " << y;
 }
 
 TEST_F(UiDrawTest, RectMaskClipsItsChildren) {

@@ -25,7 +25,7 @@ using eng::Vec2;
 inline constexpr int kUiLayer = 5;
 
 class UiFixture : public ::testing::Test {
- protected:
+ public:
   static constexpr int W = 40;
   static constexpr int H = 40;
 

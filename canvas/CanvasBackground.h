@@ -1,0 +1,85 @@
+// The canvas layers and their fit to the device: measures the largest drawing viewport the screen
+// offers, sizes the page layers and the zoom container to the canvas the colouring session chose,
+// fits the frame around the page, shows and hides the layers, and frees the page pictures when the
+// user leaves the canvas.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "session/WindowManager.h"
+
+namespace eng {
+class SpriteRenderer;
+class Texture2D;
+class Transform;
+}  // namespace eng
+
+class CanvasBackground : public Singleton<CanvasBackground> {
+ public:
+  // Scene references, set by the scene builder.
+  eng::Transform* coloringPageGUIFrame = nullptr;
+  eng::SpriteRenderer* cleanColoringPage = nullptr;
+  eng::SpriteRenderer* cleanColoringPageOffsetOverlay1 = nullptr;
+  eng::SpriteRenderer* cleanColoringPageOffsetOverlay2 = nullptr;
+  eng::SpriteRenderer* loadedColoringPage = nullptr;
+  eng::Transform* zoomContainer = nullptr;
+  // The white paper under the drawing; it always has the zoom container's size.
+  eng::SpriteRenderer* pagePaper = nullptr;
+  eng::Transform* safeNotchArea = nullptr;
+  eng::Transform* borderLeft = nullptr;
+  eng::Transform* borderRight = nullptr;
+  eng::Transform* borderTop = nullptr;
+  eng::Transform* borderTopLeft = nullptr;
+  eng::Transform* borderTopRight = nullptr;
+  eng::Transform* bottomBackground = nullptr;
+  eng::GameObject* textAndStampContainer = nullptr;
+  eng::GameObject* stampPanel = nullptr;
+  std::vector<eng::GameObject*> canvasOnlyObjects;
+
+  // Measured values.
+  eng::Vec2 DeviceMaxDrawingViewPortSize;
+  eng::Vec2Int DeviceMaxDrawingViewPortSizeInt;
+  eng::Vec3 DeviceMaxDrawingViewPortPosition;
+  std::array<eng::Vec3, 4> DeviceMaxDrawingViewPortScreenSpaceCorners{};
+
+  eng::SpriteRenderer* CleanColoringPageRenderer() const { return cleanColoringPage; }
+  eng::SpriteRenderer* LoadedColoringPage() const { return loadedColoringPage; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  bool WantsUpdate() const override { return false; }
+
+  void SetupDefaultCanvas();
+  void SetupCanvasSizesCurrentColoringPage(eng::Transform* currentColoringPage, eng::Vec2 currentColoringPageTextureSize);
+  void SetLoadedColoringPage(std::shared_ptr<eng::Texture2D> loadedColoring, eng::Vec3 localPosition);
+  void SetVisibilityLoadedColoringPage(bool isVisible);
+  void SetVisibilityCleanColoringPage(bool isVisible);
+  void SetVisibilityStampTextContainer(bool isVisible);
+  void SetVisibilityOfStampPanel(bool isVisible);
+  void SetVisibiltyCleanColoringPageOffsetOverlay(bool isVisible);
+  void SetColoringPageAsMysteryPageOrNot(bool isMystery);
+  void StitchFrameBorderToColoringPage(const eng::Transform* refImage);
+  void SetGUIFrameBorderWidth(float offset);
+  void SetGUIFrameBorderHeight(float offset);
+  static int NotchSafeAreaHeight();
+  // Shows a new line-art picture in the line-art layer (null removes it).
+  void SetCleanColoringPageTexture(std::shared_ptr<eng::Texture2D> lineArt);
+
+  // Rounds to the nearest integer, halves to even.
+  static float RoundHalfToEven(float value);
+
+ private:
+  void CalculateDeviceMaxDrawingViewPortSize();
+  void SetLayoutSize(eng::Transform* layer, eng::Vec2 worldSize);
+  void SetZoomContainerSize(eng::Vec2 size);
+  void SetCanvasOnlyObjectsActive(bool active);
+  eng::Routine RemoveUnUsedTextures();
+  void OnBeforeScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
+  void OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to);
+};

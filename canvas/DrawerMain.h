@@ -1,0 +1,146 @@
+// The drawing dispatcher: each frame it reads the touches on the canvas, decides whether they are a
+// tool stroke, a one-finger pan or a two-finger zoom, and routes them to the active tool or to the
+// zoom container. It owns the current colour, the drawing mode, the per-layer stacking counters,
+// the canvas-is-clear and save-is-necessary flags, the undo history and clearing the canvas.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "canvas/DrawingModes.h"
+#include "canvas/IDrawer.h"
+#include "canvas/UndoStackObject.h"
+#include "core/Singleton.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "session/WindowManager.h"
+
+namespace eng {
+class Image;
+}
+
+class DrawerMain : public Singleton<DrawerMain> {
+ public:
+  static constexpr int PART_OF_SCREENHEIGHT_USED_FOR_DRAG_LONG = 10;
+  static constexpr int PART_OF_SCREENHEIGHT_USED_FOR_DRAG_SHORT = 80;
+  static constexpr double tresholdMultiTouch = 0.3;
+
+  static inline eng::Event<DrawingModes> OnDrawingModeChange;
+  static inline eng::Event<> OnDrawInputEnabled;
+  // Run after every colour change, and at every handled touch event of a tool stroke.
+  eng::Event<> afterColorChange;
+  eng::Event<> onDrawing;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Tools
+  void ChangeDrawingModeToLine(bool on);
+  void ChangeDrawingModeToFill(bool on);
+  void ChangeDrawingModeToStamp(bool on);
+  void ChangeDrawingModeToText(bool on);
+  void ChangeDrawingModeToEraser(bool on);
+  void SetFloodfillEnabled(bool status);
+  IDrawer* ActiveDrawer() const { return activeDrawer; }
+  DrawingModes ActiveDrawingMode() const { return activeDrawingMode; }
+  void SetActiveDrawingMode(DrawingModes mode);
+
+  // Colour
+  eng::Color CurColor() const { return curColor; }
+  void ChangeCurColor(eng::Color newColor);
+  void ChangeCurColor(const eng::Image* newColorObject);
+  std::vector<eng::Image*> coloredImages;
+
+  // Clearing
+  void askClear();
+  void BtnConfirmedClearTheCanvas();
+  void ClearCanvas();
+  void ClearObjects();
+
+  // Undo history
+  void UndoLastDraw();
+  void addToUndoStack(const UndoStackObject& entry);
+  void removeLastUndoStack();
+  void clearUndoStack();
+  const std::vector<UndoStackObject>& UndoStack() const { return undoStack; }
+
+  // Flags and counters
+  bool DrawingEnabled() const { return drawingEnabled; }
+  void SetDrawingEnabled(bool enabled);
+  bool BoolCanvasClear() const { return boolCanvasClear; }
+  void SetBoolCanvasClear(bool clear) { boolCanvasClear = clear; }
+  bool BoolSaveNecessary() const { return boolSaveNecessary; }
+  void SetBoolSaveNecessary(bool necessary) { boolSaveNecessary = necessary; }
+  std::map<std::string, int>& SortingOrder() { return sortingOrder; }
+  float MinimumDragDistance() const { return minimumDragDistance; }
+  bool BoolDrawing() const { return boolDrawing; }
+
+  // The scene's bottom tool bar (shown on the canvas screens) and the fill tool's button.
+  eng::GameObject* bottomToolBar = nullptr;
+  eng::GameObject* fillToolButton = nullptr;
+
+ private:
+  struct PointerState {
+    eng::Vec2 position;
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+    bool touched = false;
+  };
+  PointerState ReadPointer() const;
+  bool IsOverBottomUI(eng::Vec2 position) const;
+  bool InputAllowed() const;
+  bool GestureInProgress() const;
+  bool HandlePanOverBottomUI(const PointerState& pointer, bool overBottomUI);
+  void HandleSingleFinger(const PointerState& pointer);
+  bool ChoosesOneFingerPan() const;
+  void HandleMultipleFingers();
+  void handleDrawingAction(eng::Vec2 position, bool pressed, bool held, bool released);
+  void BeginStrokeOnTool();
+  void ResetStrokeFlags();
+  void CancelCurrentStroke();
+  void EndTouch();
+  void ActivateTool(IDrawer* drawer, bool becomesPrevious);
+  void TakeBack(const UndoStackObject& entry);
+  void BindTools();
+  void OnBeforeScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
+  void OnAfterScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
+  void OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to);
+
+  IDrawer* activeDrawer = nullptr;
+  IDrawer* prevDrawer = nullptr;
+  IDrawer* drawerSolidLine = nullptr;
+  IDrawer* drawerStampLine = nullptr;
+  IDrawer* drawerFloodfill = nullptr;
+  IDrawer* drawerEraserLine = nullptr;
+  IDrawer* drawerText = nullptr;
+
+  eng::Color curColor = eng::Color::White();
+  DrawingModes activeDrawingMode = DrawingModes::line;
+  bool drawingEnabled = false;
+  bool boolCanvasClear = true;
+  bool boolSaveNecessary = false;
+  std::map<std::string, int> sortingOrder;
+  std::vector<UndoStackObject> undoStack;
+
+  float minimumDragDistance = 0;
+  double momentFirstTouch = 0;
+  eng::Vec2 touchBeginPosition;
+  double timeStartTouch = 0;
+  double timeEndTouch = -1e9;  // no touch has ended yet
+  float distance = 0;
+
+  bool handlingSingleFingerDrawing = false;
+  bool handlingSingleFingerDrag = false;
+  bool handlingMultipleFingerInput = false;
+  bool boolBeginFired = false;
+  bool boolBeginDrawn = false;
+  bool boolDrawing = false;
+  bool boolDragging = false;
+  bool boolBeginOverGui = false;
+  bool fingerIsSwipingOnBottomGUI = false;
+};

@@ -1,0 +1,249 @@
+// The dispatcher's per-frame touch handling: each touch becomes a tool stroke, a one-finger pan or
+// a two-finger zoom, and never turns back into a stroke before every finger has been lifted.
+#include <string>
+
+#include "canvas/CanvasBackground.h"
+#include "canvas/DrawerMain.h"
+#include "canvas/ZoomContainer.h"
+#include "chrome/PopupManager.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "session/Coloring.h"
+#include "session/WindowManager.h"
+
+using eng::Vec2;
+
+namespace {
+
+std::string Describe(Vec2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+const char* Describe(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+DrawerMain::PointerState DrawerMain::ReadPointer() const {
+  PointerState pointer;
+  const eng::Input& input = eng::Engine::Current()->input();
+  if (input.touchCount() == 0) return pointer;
+  const eng::Touch& first = input.GetTouch(0);
+  pointer.touched = true;
+  pointer.position = first.position;
+  pointer.pressed = first.phase == eng::TouchPhase::Began;
+  pointer.released = first.phase == eng::TouchPhase::Ended || first.phase == eng::TouchPhase::Canceled;
+  pointer.held = !pointer.released;
+  return pointer;
+}
+
+bool DrawerMain::InputAllowed() const {
+  WindowManager::ScreenType screen = WindowManager::Instance()->ActiveScreen();
+  if (screen != WindowManager::ScreenType::canvas && screen != WindowManager::ScreenType::MandalCreator) return false;
+  return !PopupManager::Instance()->IsPopupOpen() && !Coloring::Instance()->BusyLoadingColoringPage();
+}
+
+bool DrawerMain::IsOverBottomUI(Vec2 position) const {
+  const auto& viewport = CanvasBackground::Instance()->DeviceMaxDrawingViewPortScreenSpaceCorners;
+  if (position.y < viewport[0].y) return true;
+  eng::EventSystem* events = eng::EventSystem::current();
+  return events && events->FirstHitIsOnLayer(position, eng::Layers::NameToLayer("UI"));
+}
+
+bool DrawerMain::GestureInProgress() const {
+  return handlingSingleFingerDrawing || handlingSingleFingerDrag || handlingMultipleFingerInput;
+}
+
+void DrawerMain::Update() {
+  if (!InputAllowed()) return;
+  PointerState pointer = ReadPointer();
+  if (!pointer.touched) {
+    boolBeginOverGui = false;
+    if (GestureInProgress()) EndTouch();
+    return;
+  }
+  if (boolBeginOverGui) return;
+  bool overBottomUI = IsOverBottomUI(pointer.position);
+  if (overBottomUI && !GestureInProgress()) {
+    boolBeginOverGui = true;
+    return;
+  }
+  if (handlingSingleFingerDrag && HandlePanOverBottomUI(pointer, overBottomUI)) return;
+  if (!drawingEnabled) return;
+
+  const eng::Input& input = eng::Engine::Current()->input();
+  if (input.touchCount() < 2 || handlingSingleFingerDrawing || handlingSingleFingerDrag)
+    HandleSingleFinger(pointer);
+  else
+    HandleMultipleFingers();
+}
+
+bool DrawerMain::HandlePanOverBottomUI(const PointerState& pointer, bool overBottomUI) {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  if (overBottomUI) {
+    if (pointer.released) {
+      EndTouch();
+    } else {
+      zoom->EnablePush();
+      fingerIsSwipingOnBottomGUI = true;
+    }
+    return true;
+  }
+  if (fingerIsSwipingOnBottomGUI) {
+    fingerIsSwipingOnBottomGUI = false;
+    zoom->ResetPush();
+    zoom->SetStartDragingPosition(pointer.position);
+  }
+  return false;
+}
+
+void DrawerMain::HandleSingleFinger(const PointerState& pointer) {
+  const eng::Input& input = eng::Engine::Current()->input();
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  double now = eng::Time::time();
+  bool oneFingerGesture = handlingSingleFingerDrawing || handlingSingleFingerDrag;
+
+  if (input.touchCount() >= 2 && oneFingerGesture) {
+    if (now - momentFirstTouch >= tresholdMultiTouch) {
+      // A late second finger is ignored: the stroke or pan goes on with the first.
+    } else {
+      Vec2 first = input.GetTouch(0).position, second = input.GetTouch(1).position;
+      zoom->SetZooming(true);
+      zoom->SetStartMultitouchValues(first, second);
+      zoom->Zoom(first, second);
+      zoom->ResetPush();
+      CancelCurrentStroke();
+      handlingSingleFingerDrawing = false;
+      handlingSingleFingerDrag = false;
+      handlingMultipleFingerInput = true;
+      return;
+    }
+  }
+
+  if (ChoosesOneFingerPan()) {
+    if (!handlingSingleFingerDrag) {
+      zoom->ResetPush();
+      zoom->SetStartDragingPosition(pointer.position);
+    }
+    zoom->HandleSingleFingerDraging(pointer.position);
+    CancelCurrentStroke();
+    handlingSingleFingerDrawing = false;
+    handlingSingleFingerDrag = true;
+    momentFirstTouch = now;
+    return;
+  }
+
+  if (handlingMultipleFingerInput) return;
+  if (handlingSingleFingerDrag) {
+    if (pointer.released) EndTouch();
+    return;
+  }
+  if (!handlingSingleFingerDrawing) {
+    zoom->ResetPush();
+    momentFirstTouch = now;
+    handlingSingleFingerDrawing = true;
+  }
+  // Stamps and texts take their touches through their own managers once those exist.
+  handleDrawingAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
+}
+
+bool DrawerMain::ChoosesOneFingerPan() const {
+  return activeDrawingMode == DrawingModes::fill && activeDrawer && !handlingMultipleFingerInput &&
+         distance > minimumDragDistance;
+}
+
+void DrawerMain::HandleMultipleFingers() {
+  const eng::Input& input = eng::Engine::Current()->input();
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  Vec2 first = input.GetTouch(0).position, second = input.GetTouch(1).position;
+  if (!handlingMultipleFingerInput) {
+    zoom->SetZooming(true);
+    zoom->SetStartMultitouchValues(first, second);
+    zoom->ResetPush();
+    handlingMultipleFingerInput = true;
+  } else {
+    zoom->Zoom(first, second);
+  }
+}
+
+void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, bool released) {
+  eng::Log::Info("DrawerMain: 6 handledrawingaction: " + Describe(position) + " - " + Describe(pressed) + " - " +
+                 Describe(held) + " - " + Describe(released));
+  if (!pressed && !held && !released) return;
+  onDrawing.Raise();
+  double now = eng::Time::time();
+
+  if (boolBeginFired && !boolDrawing && !boolDragging) {
+    distance = Vec2::Distance(position, touchBeginPosition);
+    bool quickFollowUp = timeStartTouch - timeEndTouch < tresholdMultiTouch;
+    minimumDragDistance = static_cast<float>(eng::Screen::height()) /
+                          (quickFollowUp ? PART_OF_SCREENHEIGHT_USED_FOR_DRAG_LONG : PART_OF_SCREENHEIGHT_USED_FOR_DRAG_SHORT);
+  }
+  if (distance > minimumDragDistance) boolDrawing = true;
+
+  if (pressed) {
+    const auto& zoomedOut = Coloring::Instance()->CurrentDrawing()->DrawingScreenSpaceCornersZoomedOut;
+    if (position.y > zoomedOut[0].y) {
+      timeStartTouch = now;
+      touchBeginPosition = position;
+      boolBeginFired = true;
+      // Closing the colour picker and the extend bar here comes with those pieces.
+    }
+  }
+
+  if (held && boolDrawing && boolBeginFired) {
+    BeginStrokeOnTool();
+    if (activeDrawer) activeDrawer->DrawMove(position);
+  }
+
+  if (released) {
+    timeEndTouch = now;
+    if (boolBeginFired) {
+      BeginStrokeOnTool();
+      if (activeDrawer) activeDrawer->DrawEnd();
+      boolCanvasClear = false;
+      boolSaveNecessary = true;
+    }
+    ResetStrokeFlags();
+  }
+}
+
+void DrawerMain::BeginStrokeOnTool() {
+  if (boolBeginDrawn) return;
+  boolBeginDrawn = true;
+  if (!activeDrawer) return;
+  int& counter = sortingOrder[activeDrawer->SortingLayer()];
+  activeDrawer->DrawBegin(touchBeginPosition, counter);
+  ++counter;
+}
+
+void DrawerMain::ResetStrokeFlags() {
+  boolBeginFired = false;
+  boolBeginDrawn = false;
+  boolDrawing = false;
+  boolDragging = false;
+}
+
+void DrawerMain::CancelCurrentStroke() {
+  if (boolBeginDrawn) {
+    if (activeDrawer) activeDrawer->CancelCurrentDrawingAction();
+    ResetStrokeFlags();
+  } else if (boolDragging) {
+    boolDragging = false;
+  }
+}
+
+void DrawerMain::EndTouch() {
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  zoom->EnablePush();
+  eng::Log::Info("Drawermain End Touch...");
+  handlingSingleFingerDrawing = false;
+  handlingSingleFingerDrag = false;
+  handlingMultipleFingerInput = false;
+  ResetStrokeFlags();
+  boolBeginOverGui = false;
+  fingerIsSwipingOnBottomGUI = false;
+  distance = 0;
+  momentFirstTouch = 0;
+  timeStartTouch = 0;
+  zoom->SetZooming(false);
+  zoom->ResetStartMultitouchValues();
+}

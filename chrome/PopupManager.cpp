@@ -1,0 +1,99 @@
+#include "chrome/PopupManager.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+void PopupManager::RegisterPopupScreen(PopupType type, eng::GameObject* panel) {
+  AllPopupScreens[type] = panel;
+  if (panel) panel->SetActive(false);
+}
+
+void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing,
+                             std::function<void()> actionOnConfirm) {
+  eng::Log::Info(std::string("Open Popup: ") + Name(type));
+  OnBeforeOpenPopup.Raise(type);
+  if (type == currentlyOpenPopup) {
+    eng::Log::Info("Open Popup: already open");
+    OnPopupClosed = std::move(actionAfterPopupClosing);
+    OnUserPressedConfirm = std::move(actionOnConfirm);
+    return;
+  }
+  if (IsPopupOpen()) {
+    eng::Log::Info("Open Popup: close other");
+    ClosePopup(currentlyOpenPopup);
+  }
+  OnPopupClosed = std::move(actionAfterPopupClosing);
+  OnUserPressedConfirm = std::move(actionOnConfirm);
+  auto it = AllPopupScreens.find(type);
+  if (it == AllPopupScreens.end() || !it->second) {
+    eng::Log::Warning(std::string("Open Popup: no panel for ") + Name(type));
+    return;
+  }
+  eng::Log::Info("Open Popup: let's show");
+  it->second->SetActive(true);
+  currentlyOpenPopup = type;
+}
+
+void PopupManager::Hide(PopupType type) {
+  auto it = AllPopupScreens.find(type);
+  if (it != AllPopupScreens.end() && it->second) it->second->SetActive(false);
+  currentlyOpenPopup = PopupType::none;
+}
+
+void PopupManager::RunAndClearOnPopupClosed() {
+  std::function<void()> action = std::exchange(OnPopupClosed, {});
+  if (action) action();
+  afterClosePopup.Raise();
+}
+
+void PopupManager::ClosePopup(PopupType type) {
+  if (type == currentlyOpenPopup && IsPopupOpen()) Hide(type);
+  RunAndClearOnPopupClosed();
+}
+
+void PopupManager::CloseAllPopups() {
+  if (IsPopupOpen()) Hide(currentlyOpenPopup);
+  RunAndClearOnPopupClosed();
+}
+
+void PopupManager::BtnUserPressedConfirm() {
+  std::function<void()> confirm = std::exchange(OnUserPressedConfirm, {});
+  if (confirm) confirm();
+  CloseAllPopups();
+}
+
+void PopupManager::ShowClearPopup(bool status) {
+  if (status)
+    OpenPopup(PopupType::ClearDrawing);
+  else
+    ClosePopup(PopupType::ClearDrawing);
+}
+
+const char* PopupManager::Name(PopupType type) {
+  switch (type) {
+    case PopupType::OtherApps: return "OtherApps";
+    case PopupType::SpecificApp: return "SpecificApp";
+    case PopupType::FacebookShareApp_Deprecated: return "FacebookShareApp_Deprecated";
+    case PopupType::Review: return "Review";
+    case PopupType::ReviewClean: return "ReviewClean";
+    case PopupType::ShareDrawing: return "ShareDrawing";
+    case PopupType::ClearDrawing: return "ClearDrawing";
+    case PopupType::UpdateNotification: return "UpdateNotification";
+    case PopupType::DeleteDrawingFromGallery: return "DeleteDrawingFromGallery";
+    case PopupType::ShareFromGallery: return "ShareFromGallery";
+    case PopupType::ZoomExplain: return "ZoomExplain";
+    case PopupType::MysteryQuestion: return "MysteryQuestion";
+    case PopupType::Notification: return "Notification";
+    case PopupType::SaveMandalaGoingHome: return "SaveMandalaGoingHome";
+    case PopupType::MakeColoringpageOfMandala: return "MakeColoringpageOfMandala";
+    case PopupType::PuzzleAskDownload: return "PuzzleAskDownload";
+    case PopupType::ExampleYoutube: return "ExampleYoutube";
+    case PopupType::DeleteCreatedMandala: return "DeleteCreatedMandala";
+    case PopupType::ColorPicker: return "ColorPicker";
+    case PopupType::none: return "none";
+  }
+  return "none";
+}

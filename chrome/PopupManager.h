@@ -1,0 +1,69 @@
+// The popups: one dialog at a time, each a scene panel registered under its PopupType. Opening
+// shows the panel and keeps the actions to run on confirm and after closing; closing hides it and
+// runs them. Promotional popups, the wait panel and notifications come with the popups' own screens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "core/Singleton.h"
+#include "platform/Event.h"
+
+namespace eng {
+class GameObject;
+}
+
+enum class PopupType : int32_t {
+  OtherApps = 0,
+  SpecificApp = 1,
+  FacebookShareApp_Deprecated = 2,
+  Review = 4,
+  ReviewClean = 5,
+  ShareDrawing = 7,
+  ClearDrawing = 8,
+  UpdateNotification = 9,
+  DeleteDrawingFromGallery = 10,
+  ShareFromGallery = 11,
+  ZoomExplain = 12,
+  MysteryQuestion = 13,
+  Notification = 14,
+  SaveMandalaGoingHome = 15,
+  MakeColoringpageOfMandala = 16,
+  PuzzleAskDownload = 17,
+  ExampleYoutube = 19,
+  DeleteCreatedMandala = 20,
+  ColorPicker = 21,
+  none = 22,
+};
+
+class PopupManager : public Singleton<PopupManager> {
+ public:
+  static inline eng::Event<PopupType> OnBeforeOpenPopup;
+  eng::Event<> afterClosePopup;
+
+  bool WantsUpdate() const override { return false; }
+
+  // The scene builder registers each popup's panel.
+  void RegisterPopupScreen(PopupType type, eng::GameObject* panel);
+
+  void OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing = {},
+                 std::function<void()> actionOnConfirm = {});
+  void ClosePopup(PopupType type);
+  void CloseAllPopups();
+  void BtnUserPressedConfirm();
+  void ShowClearPopup(bool status);
+
+  PopupType CurrentlyOpenPopup() const { return currentlyOpenPopup; }
+  bool IsPopupOpen() const { return currentlyOpenPopup != PopupType::none; }
+  static const char* Name(PopupType type);
+
+ private:
+  void Hide(PopupType type);
+  void RunAndClearOnPopupClosed();
+
+  std::map<PopupType, eng::GameObject*> AllPopupScreens;
+  std::function<void()> OnPopupClosed;
+  std::function<void()> OnUserPressedConfirm;
+  PopupType currentlyOpenPopup = PopupType::none;
+};

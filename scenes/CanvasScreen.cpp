@@ -1,0 +1,302 @@
+#include "scenes/CanvasScreen.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/CanvasBackground.h"
+#include "canvas/DrawerMain.h"
+#include "canvas/FillDrawer.h"
+#include "canvas/InputKeyManager.h"
+#include "canvas/SavingCameraControl.h"
+#include "canvas/ZoomContainer.h"
+#include "catalogue/ColoringPageModel.h"
+#include "chrome/PopupManager.h"
+#include "core/AppOptions.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SvgImage.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "scenes/CanvasUi.h"
+#include "scenes/ClearDrawingPopup.h"
+#include "scenes/SceneValues.h"
+#include "scenes/Style.h"
+#include "session/Coloring.h"
+#include "session/WindowManager.h"
+
+using eng::GameObject;
+using eng::Transform;
+using eng::Vec2;
+using namespace canvas_ui;
+
+namespace {
+
+constexpr float kBottomHeight = style::TOOL_BAR_HEIGHT + style::SELECT_BAR_HEIGHT;
+
+// An inactive object, so that its components wake only once the builder has set their references.
+GameObject* Sleeping(eng::Scene& scene, const std::string& name) {
+  GameObject* object = GameObject::CreateIn(scene, name);
+  object->SetActive(false);
+  return object;
+}
+
+eng::SpriteRenderer* Layer(const std::string& name, Transform* parent, const char* sortingLayer, int order) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->transform()->MakeRect();
+  auto* renderer = object->AddComponent<eng::SpriteRenderer>();
+  renderer->SetSortingLayerName(sortingLayer);
+  renderer->SetSortingOrder(order);
+  return renderer;
+}
+
+std::shared_ptr<eng::Sprite> WhitePixel() {
+  std::shared_ptr<eng::Texture2D> texture = eng::Texture2D::Create(1, 1);
+  texture->Fill({255, 255, 255, 255});
+  texture->filterMode = eng::FilterMode::Point;
+  texture->Apply();
+  return eng::Sprite::Create(std::move(texture));
+}
+
+// The drawing: paper, saved picture, fill areas and line art, all under the zoom container.
+void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
+  GameObject* root = Sleeping(scene, "CanvasBackground");
+  auto* layers = root->AddComponent<CanvasBackground>();
+  GameObject* zoomObject = GameObject::Create("ZoomContainer", root->transform());
+  zoomObject->AddComponent<ZoomContainer>();
+  Transform* zoom = zoomObject->transform();
+
+  eng::SpriteRenderer* paper = Layer("PagePaper", zoom, "Default", 0);
+  paper->SetSprite(WhitePixel());
+  eng::SpriteRenderer* loaded = Layer("LoadedColoringPage", zoom, "Default", 1);
+  GameObject* fillParent = GameObject::Create("FillObjectParent", zoom);
+  eng::SpriteRenderer* lineArt = Layer("CleanColoringPage", zoom, "ColoringPage", 2);
+  eng::SpriteRenderer* overlay1 = Layer("CleanColoringPageOffsetOverlay1", zoom, "ColoringPage", 0);
+  eng::SpriteRenderer* overlay2 = Layer("CleanColoringPageOffsetOverlay2", zoom, "ColoringPage", 1);
+  GameObject* stampsAndTexts = GameObject::Create("TextAndStampContainer", zoom);
+
+  layers->coloringPageGUIFrame = viewportFrame;
+  layers->zoomContainer = zoom;
+  layers->pagePaper = paper;
+  layers->loadedColoringPage = loaded;
+  layers->cleanColoringPage = lineArt;
+  layers->cleanColoringPageOffsetOverlay1 = overlay1;
+  layers->cleanColoringPageOffsetOverlay2 = overlay2;
+  layers->textAndStampContainer = stampsAndTexts;
+  layers->safeNotchArea = viewportFrame->Find("SafeNotchArea");
+  layers->canvasOnlyObjects = {zoomObject};
+  root->SetActive(true);
+
+  GameObject* fillObject = Sleeping(scene, "fillDrawerObject");
+  fillObject->AddComponent<FillDrawer>()->fillObjectParent = fillParent->transform();
+  fillObject->SetActive(true);
+
+  GameObject* capture = GameObject::CreateIn(scene, "SavingCamera");
+  capture->SetActive(false);
+  auto* camera = capture->AddComponent<eng::Camera>();
+  camera->SetCullingMask(eng::Layers::Mask({"Default"}));
+  capture->AddComponent<SavingCameraControl>();
+}
+
+// The viewport between the top bar and the bottom bars; the frame inside it is what the canvas
+// layers measure and fit the page into.
+Transform* BuildViewport(Transform* screen) {
+  GameObject* area = Fill("ViewportArea", screen, {0, kBottomHeight}, {0, style::TOP_BAR_HEIGHT});
+  GameObject* frame = Fill("ColoringPageGUIFrame", area->transform());
+  // The filler for a display notch sits on the frame's top edge; the desktop has none.
+  Place("SafeNotchArea", frame->transform(), {0.5f, 1}, {0.5f, 0}, {}, {0, 0});
+  return frame->transform();
+}
+
+void Divider(Transform* bar, bool atTop) {
+  GameObject* line = Fill("Divider", bar);
+  Transform* t = line->transform();
+  t->SetAnchors({0, atTop ? 1.0f : 0.0f}, {1, atTop ? 1.0f : 0.0f});
+  t->SetPivot({0.5f, atTop ? 0.0f : 1.0f});
+  t->SetSizeDelta({0, style::PAGE_FRAME_WIDTH});
+  t->SetAnchoredPosition({});
+  Panel(line, style::DIVIDER)->SetRaycastTarget(false);
+}
+
+eng::Image* Bar(const std::string& name, Transform* screen, bool top, float y, float height, eng::Color color,
+                const style::ShadowStyle& shadow) {
+  GameObject* bar = Place(name, screen, {0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, y}, {0, height});
+  bar->transform()->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+  eng::Image* image = Panel(bar, color);
+  image->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, shadow.alpha}, {0, shadow.offsetY}, shadow.blur});
+  return image;
+}
+
+void UndoAndClear(eng::Button* undo, eng::Button* clear) {
+  undo->onClick.Add([] { DrawerMain::Instance()->UndoLastDraw(); });
+  clear->onClick.Add([] { DrawerMain::Instance()->askClear(); });
+}
+
+void BuildTopBar(Transform* screen) {
+  Transform* bar = Bar("TopBar", screen, true, 0, style::TOP_BAR_HEIGHT, style::SURFACE, style::SHADOW_TOP_BAR)->transform();
+  Divider(bar, false);
+  float edge = style::BAR_PADDING_X + style::ICON_BUTTON / 2;
+  // Home waits for the index screen.
+  eng::Button* home = IconButton("HomeButton", bar, {0, 0.5f}, {edge, 0}, style::ICON_HOME);
+  home->SetInteractable(false);
+  eng::Button* clear = IconButton("TopClearButton", bar, {1, 0.5f}, {-edge, 0}, style::ICON_CLEAR);
+  eng::Button* undo =
+      IconButton("TopUndoButton", bar, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
+  UndoAndClear(undo, clear);
+}
+
+// The palette row: a dozen fixed colours; the chosen one wears the accent ring.
+class PaletteRow : public eng::Component {
+ public:
+  struct Swatch {
+    eng::Color colour;
+    eng::Ref<eng::Image> ring;
+  };
+  std::vector<Swatch> swatches;
+
+  void Start() override {
+    DrawerMain::Instance()->afterColorChange.Add([this] { ShowChosen(); }, this);
+    ShowChosen();
+  }
+  void OnDestroy() override {
+    if (DrawerMain* drawer = DrawerMain::Instance()) drawer->afterColorChange.Remove(this);
+  }
+  bool WantsUpdate() const override { return false; }
+
+ private:
+  void ShowChosen() {
+    eng::Color chosen = DrawerMain::Instance()->CurColor();
+    for (Swatch& swatch : swatches)
+      if (swatch.ring) swatch.ring->SetAlphaMultiplier(swatch.colour == chosen ? 1.0f : 0.0f);
+  }
+};
+
+void BuildPaletteRow(Transform* bottom) {
+  eng::Image* row = Bar("PaletteRow", bottom, false, style::TOOL_BAR_HEIGHT, style::SELECT_BAR_HEIGHT,
+                        style::SURFACE_MUTED, style::SHADOW_BOTTOM_BAR);
+  Divider(row->transform(), true);
+  auto* palette = row->gameObject()->AddComponent<PaletteRow>();
+  constexpr int count = static_cast<int>(std::size(SceneValues::CANVAS_PALETTE));
+  for (int i = 0; i < count; ++i) {
+    eng::Color colour = SceneValues::CANVAS_PALETTE[i];
+    GameObject* slot = Place("Swatch" + std::to_string(i), row->transform(), {}, {0.5f, 0.5f}, {}, {0, style::SELECT_BAR_ITEM});
+    slot->transform()->SetAnchors({static_cast<float>(i) / count, 0.5f}, {static_cast<float>(i + 1) / count, 0.5f});
+    Panel(slot, eng::Color::Clear());
+    auto disc = [&](const char* name, float diameter, eng::Color c) {
+      eng::Image* image = Panel(Place(name, slot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {diameter, diameter}), c,
+                                diameter / 2);
+      image->SetRaycastTarget(false);
+      return image;
+    };
+    eng::Image* ring = disc("Ring", SceneValues::SWATCH_RING_DIAMETER, style::SELECTED_RING);
+    disc("Gap", SceneValues::SWATCH_GAP_DIAMETER, style::SURFACE);
+    eng::Image* face = disc("Colour", SceneValues::SWATCH_DIAMETER, colour);
+    face->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_PRESSED.alpha},
+                     {0, style::SHADOW_PRESSED.offsetY},
+                     style::SHADOW_PRESSED.blur});
+    auto* button = slot->AddComponent<eng::Button>();
+    button->SetTargetGraphic(face);
+    button->onClick.Add([colour] { DrawerMain::Instance()->ChangeCurColor(colour); });
+    palette->swatches.push_back({colour, ring});
+  }
+}
+
+struct ToolBarParts {
+  GameObject* bottom;
+  GameObject* fillButton;
+  eng::Toggle* fillToggle;
+};
+
+ToolBarParts BuildBottomBars(Transform* screen) {
+  GameObject* bottom = Place("BottomBars", screen, {0.5f, 0}, {0.5f, 0}, {}, {0, kBottomHeight});
+  bottom->transform()->SetAnchors({0, 0}, {1, 0});
+  BuildPaletteRow(bottom->transform());
+  Transform* bar =
+      Bar("ToolBar", bottom->transform(), false, 0, style::TOOL_BAR_HEIGHT, style::SURFACE, style::SHADOW_BOTTOM_BAR)
+          ->transform();
+  auto slot = [](int i) { return Vec2{(i + 0.5f) / SceneValues::TOOL_BAR_ITEMS, 0.5f}; };
+
+  GameObject* fillObject = Place("FillToolButton", bar, slot(0), {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
+  Panel(fillObject, eng::Color::Clear(), style::ICON_BUTTON / 2);
+  eng::Image* selectedDisc = Panel(Fill("Selected", fillObject->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
+  selectedDisc->SetRaycastTarget(false);
+  eng::SvgImage* fillIcon = Icon(fillObject->transform(), style::ICON_FILL, style::ICON_BUTTON_ICON, style::ACCENT);
+  auto* group = bar->gameObject()->AddComponent<eng::ToggleGroup>();
+  auto* toggle = fillObject->AddComponent<eng::Toggle>();
+  toggle->SetGraphic(selectedDisc);
+  toggle->SetGroup(group);
+  toggle->SetIsOnWithoutNotify(true);
+  eng::Ref<eng::SvgImage> iconRef = fillIcon;
+  toggle->onValueChanged.Add([iconRef](bool on) {
+    if (iconRef) iconRef->SetColor(on ? style::ACCENT : style::TEXT_SECONDARY);
+    DrawerMain::Instance()->ChangeDrawingModeToFill(on);
+  });
+
+  eng::Button* undo = IconButton("UndoButton", bar, slot(1), {}, style::ICON_UNDO);
+  eng::Button* clear = IconButton("ClearButton", bar, slot(2), {}, style::ICON_CLEAR);
+  UndoAndClear(undo, clear);
+  return {bottom, fillObject, toggle};
+}
+
+// Picks the palette's first colour and opens the page named on the command line, or a blank page,
+// once every manager has started.
+class StartPageOpener : public eng::Component {
+ public:
+  void Start() override {
+    DrawerMain::Instance()->ChangeCurColor(SceneValues::CANVAS_PALETTE[0]);
+    const std::string& page = AppOptions::Get().page;
+    if (page.empty())
+      Coloring::Instance()->ShowClearCanvas();
+    else
+      Coloring::Instance()->StartNormalColoring(std::make_shared<ColoringPageModel>(page, ColoringPageTypes::CleanColoringPage),
+                                                true, true);
+  }
+  bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace
+
+void CanvasScreen::Build(eng::Scene& scene) {
+  for (const char* name : {"WindowManager", "PopupManager", "InputKeyManager", "Coloring"}) GameObject::CreateIn(scene, name);
+  auto* windows = GameObject::Find("WindowManager")->AddComponent<WindowManager>();
+  auto* popups = GameObject::Find("PopupManager")->AddComponent<PopupManager>();
+  GameObject::Find("InputKeyManager")->AddComponent<InputKeyManager>();
+  GameObject::Find("Coloring")->AddComponent<Coloring>();
+
+  GameObject* uiRoot = GameObject::CreateIn(scene, "CanvasUI");
+  uiRoot->SetLayer(eng::Layers::NameToLayer(SceneValues::UI_LAYER));
+  auto* canvas = uiRoot->AddComponent<eng::Canvas>();
+  canvas->SetReferenceHeight(style::REFERENCE_HEIGHT);
+  canvas->SetSortingOrder(SceneValues::CANVAS_UI_SORTING_ORDER);
+  GameObject* screen = Fill("CanvasScreen", uiRoot->transform());
+  Transform* viewport = BuildViewport(screen->transform());
+  BuildTopBar(screen->transform());
+  ToolBarParts tools = BuildBottomBars(screen->transform());
+  popups->RegisterPopupScreen(PopupType::ClearDrawing, ClearDrawingPopup::Build(uiRoot->transform()));
+  GameObject* blocker = Fill("BlockAllUserInputPanel", uiRoot->transform());
+  Panel(blocker, eng::Color::Clear());
+  blocker->SetActive(false);
+  windows->canvasScreenRoot = screen;
+  windows->BlockAllUserInputPanel = blocker;
+  windows->FillButton = tools.fillToggle;
+  // The layers measure the viewport at start, so the UI is laid out now.
+  canvas->Refresh();
+
+  BuildLayers(scene, viewport);
+
+  GameObject* dispatcher = Sleeping(scene, "DrawerMain");
+  auto* drawer = dispatcher->AddComponent<DrawerMain>();
+  drawer->bottomToolBar = tools.bottom;
+  drawer->fillToolButton = tools.fillButton;
+  dispatcher->SetActive(true);
+
+  GameObject::CreateIn(scene, "StartPage")->AddComponent<StartPageOpener>();
+}

@@ -1,0 +1,120 @@
+#include "scenes/CanvasUi.h"
+
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SvgImage.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneValues.h"
+#include "scenes/Style.h"
+
+using eng::GameObject;
+using eng::Transform;
+using eng::Vec2;
+
+namespace canvas_ui {
+
+namespace {
+
+GameObject* UiObject(const std::string& name, Transform* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->SetLayer(eng::Layers::NameToLayer(SceneValues::UI_LAYER));
+  object->transform()->MakeRect();
+  return object;
+}
+
+}  // namespace
+
+GameObject* Place(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
+  GameObject* object = UiObject(name, parent);
+  Transform* t = object->transform();
+  t->SetAnchors(anchor, anchor);
+  t->SetPivot(pivot);
+  t->SetSizeDelta(size);
+  t->SetAnchoredPosition(offset);
+  return object;
+}
+
+GameObject* Fill(const std::string& name, Transform* parent, Vec2 insetMin, Vec2 insetMax) {
+  GameObject* object = UiObject(name, parent);
+  Transform* t = object->transform();
+  t->SetAnchors({0, 0}, {1, 1});
+  t->SetOffsetMin(insetMin);
+  t->SetOffsetMax({-insetMax.x, -insetMax.y});
+  return object;
+}
+
+eng::Image* Panel(GameObject* object, eng::Color color, float radius) {
+  auto* image = object->AddComponent<eng::Image>();
+  image->SetColor(color);
+  if (radius > 0) image->SetCornerRadius(radius);
+  return image;
+}
+
+eng::Text* Label(const std::string& name, Transform* parent, const std::string& text, const char* font, float size,
+                 bool bold, eng::Color color) {
+  auto* label = Fill(name, parent)->AddComponent<eng::Text>();
+  eng::TextStyle style;
+  style.fontName = font;
+  style.size = size;
+  style.bold = bold;
+  style.alignment = eng::TextAlignment::Center;
+  style.verticalAlignment = eng::TextVerticalAlignment::Middle;
+  style.lineSpacing = style::LINE_SPACING;
+  label->SetStyle(style);
+  label->SetColor(color);
+  label->SetText(text);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+eng::SvgImage* Icon(Transform* parent, const char* path, float size, eng::Color color) {
+  auto* icon = Place("Icon", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {size, size})->AddComponent<eng::SvgImage>();
+  icon->LoadSvg(path);
+  icon->SetColor(color);
+  icon->SetRaycastTarget(false);
+  return icon;
+}
+
+eng::Button* IconButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, const char* icon,
+                        eng::SvgImage** iconOut) {
+  GameObject* object =
+      Place(name, parent, anchor, {0.5f, 0.5f}, offset, {style::ICON_BUTTON, style::ICON_BUTTON});
+  // A clear disc catches the touch; the icon shows the pressed state.
+  eng::Image* disc = Panel(object, eng::Color::Clear(), style::ICON_BUTTON / 2);
+  disc->SetRaycastTarget(true);
+  eng::SvgImage* image = Icon(object->transform(), icon, style::ICON_BUTTON_ICON, style::TEXT_PRIMARY);
+  auto* button = object->AddComponent<eng::Button>();
+  button->SetTargetGraphic(image);
+  eng::ColorBlock colors;
+  colors.pressedColor = {0.55f, 0.55f, 0.55f, 1};
+  colors.disabledColor = {1, 1, 1, style::DISABLED_ALPHA};
+  button->SetColors(colors);
+  if (iconOut) *iconOut = image;
+  return button;
+}
+
+eng::Button* PillButton(const std::string& name, GameObject* object, const std::string& label, bool primary) {
+  object->SetName(name);
+  float radius = style::PILL_BUTTON_HEIGHT / 2;
+  eng::Image* body = Panel(object, primary ? style::ACCENT : style::SURFACE, radius);
+  if (!primary) {
+    eng::Image* inner = Panel(Fill("Inner", object->transform(), {style::SECONDARY_BUTTON_OUTLINE, style::SECONDARY_BUTTON_OUTLINE},
+                                   {style::SECONDARY_BUTTON_OUTLINE, style::SECONDARY_BUTTON_OUTLINE}),
+                              style::SURFACE, radius - style::SECONDARY_BUTTON_OUTLINE);
+    inner->SetRaycastTarget(false);
+    body->SetColor(style::ACCENT);
+  }
+  Label("Label", object->transform(), label, style::FONT_BODY, style::TYPE_LABEL * style::REFERENCE_HEIGHT, true,
+        primary ? style::TEXT_ON_ACCENT : style::ACCENT);
+  auto* button = object->AddComponent<eng::Button>();
+  button->SetTargetGraphic(body);
+  eng::ColorBlock colors;
+  colors.pressedColor = {0.85f, 0.85f, 0.85f, 1};
+  button->SetColors(colors);
+  return button;
+}
+
+}  // namespace canvas_ui

@@ -1,0 +1,23 @@
+// The pencil pictures of the colour bar, drawn with Cairo at the size they are shown: the body, a
+// white silhouette the pencil's colour tints (the paint and the lead), and the untinted overlay of
+// the sharpened wood, the shading and a soft outline that keeps light pencils visible.
+#pragma once
+
+#include <memory>
+
+namespace eng {
+class Sprite;
+}
+
+class ColourBarArt {
+ public:
+  // Pictures `widthPx` x `heightPx`: the cone is `coneHeightPx` high, its lead tip `tipHeightPx`.
+  struct PencilSize {
+    int widthPx;
+    int heightPx;
+    int coneHeightPx;
+    int tipHeightPx;
+  };
+  static std::shared_ptr<eng::Sprite> PencilBody(const PencilSize& size);
+  static std::shared_ptr<eng::Sprite> PencilOverlay(const PencilSize& size);
+};

@@ -1,0 +1,16 @@
+// The colour bar of the canvas screen: the scrolling strip of pencils, the extend bar with the row
+// of tints that slides up above it, the bin custom pencils are dragged into, and the layer a lifted
+// pencil moves in. Registers the state keys "customPencils", "extendBar", "colourScroll" and, when
+// nothing else has, "colour".
+#pragma once
+
+namespace eng {
+class Transform;
+}
+
+class ColourBarScreen {
+ public:
+  // Builds the bar into `bottom` (the bottom bars, full width), its strip `y` units above their
+  // bottom edge; the extend bar and the bin rise above the strip.
+  static void Build(eng::Transform* bottom, float y);
+};

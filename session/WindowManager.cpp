@@ -1,0 +1,92 @@
+#include "session/WindowManager.h"
+
+#include <string>
+
+#include "canvas/DrawerMain.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Toggle.h"
+
+void WindowManager::SetCurrentScreenName(ScreenName name) {
+  if (name == screenName) {
+    eng::Log::Info(std::string("CurrentScreenName: no need for change. same...") + Name(name));
+    return;
+  }
+  lastScreenName = screenName;
+  screenName = name;
+  eng::Log::Info(std::string("CurrentScreenName: new: ") + Name(screenName));
+  eng::Log::Info(std::string("CurrentScreenName: last: ") + Name(lastScreenName));
+  OnScreenNameChange.Raise(screenName);
+}
+
+void WindowManager::SwitchToPage(ScreenType nextScreen) {
+  ScreenType from = activeScreen;
+  activeScreen = nextScreen;
+  OnBeforeScreenChange.Raise(from, nextScreen);
+  bool showsCanvas = nextScreen == ScreenType::canvas || nextScreen == ScreenType::MandalCreator;
+  if (canvasScreenRoot) canvasScreenRoot->SetActive(showsCanvas);
+  switch (nextScreen) {
+    case ScreenType::index:
+      SetCurrentScreenName(ScreenName::Index);
+      DrawerMain::Instance()->SetDrawingEnabled(false);
+      StartRoutine(RaiseIndexAnimationFinished());
+      break;
+    case ScreenType::selectcoloringpage:
+      SetCurrentScreenName(ScreenName::ColoringSelector);
+      eng::Log::Info("WindowManager: select coloring page...");
+      break;
+    case ScreenType::selectsaveddrawingpage:
+      SetCurrentScreenName(ScreenName::Gallery);
+      eng::Log::Info("WindowManager: select saved coloring page...");
+      break;
+    case ScreenType::MandalCreator:
+      SetCurrentScreenName(ScreenName::MandalaCreator);
+      break;
+    case ScreenType::canvas:
+      break;
+  }
+  OnAfterScreenChange.Raise(from, nextScreen);
+}
+
+eng::Routine WindowManager::RaiseIndexAnimationFinished() {
+  co_await eng::WaitSeconds{INDEX_ANIMATION_SECONDS};
+  OnAfterScreenChangeAnimation.Raise(lastScreenName, ScreenName::Index);
+}
+
+void WindowManager::BlockAllUserInput(bool block) {
+  if (BlockAllUserInputPanel) BlockAllUserInputPanel->SetActive(block);
+}
+
+bool WindowManager::InputBlocked() const { return BlockAllUserInputPanel && BlockAllUserInputPanel->activeSelf(); }
+
+// Only the fill tool has a toggle until the other tools arrive; the extend bar comes with the tool
+// settings bars. Turning a toggle on selects its tool through the toggle's own binding.
+void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool /*boolShowExtendBar*/) {
+  if (!FillButton) return;
+  FillButton->SetIsOn(false);
+  if (ActiveTool == "Fill") FillButton->SetIsOn(true);
+}
+
+const char* WindowManager::Name(ScreenType type) {
+  switch (type) {
+    case ScreenType::index: return "index";
+    case ScreenType::canvas: return "canvas";
+    case ScreenType::selectcoloringpage: return "selectcoloringpage";
+    case ScreenType::selectsaveddrawingpage: return "selectsaveddrawingpage";
+    case ScreenType::MandalCreator: return "MandalCreator";
+  }
+  return "index";
+}
+
+const char* WindowManager::Name(ScreenName name) {
+  switch (name) {
+    case ScreenName::Index: return "Index";
+    case ScreenName::Mystery: return "Mystery";
+    case ScreenName::Gallery: return "Gallery";
+    case ScreenName::MandalaCreator: return "MandalaCreator";
+    case ScreenName::ColoringSelector: return "ColoringSelector";
+    case ScreenName::EmptyColoringPage: return "EmptyColoringPage";
+    case ScreenName::NormalColoring: return "NormalColoring";
+  }
+  return "Index";
+}

@@ -1,0 +1,67 @@
+// The screen manager: which screen is shown and what the user is doing on it, the four screen
+// events, the input-blocking panel and the tool toggles of the canvas. The index, the page
+// selector, the gallery and the transitions come with their own screens; until then a switch
+// only changes the state, turns the canvas screen's root on or off and raises the events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Singleton.h"
+#include "platform/Event.h"
+#include "platform/Routine.h"
+
+namespace eng {
+class GameObject;
+class Toggle;
+}  // namespace eng
+
+class WindowManager : public Singleton<WindowManager> {
+ public:
+  enum class ScreenType : int32_t { index = 0, canvas = 1, selectcoloringpage = 2, selectsaveddrawingpage = 3, MandalCreator = 4 };
+  enum class ScreenName : int32_t {
+    Index = 0,
+    Mystery = 1,
+    Gallery = 2,
+    MandalaCreator = 3,
+    ColoringSelector = 4,
+    EmptyColoringPage = 5,
+    NormalColoring = 6,
+  };
+
+  static inline eng::Event<ScreenType, ScreenType> OnBeforeScreenChange;
+  static inline eng::Event<ScreenType, ScreenType> OnAfterScreenChange;
+  static inline eng::Event<ScreenName, ScreenName> OnAfterScreenChangeAnimation;
+  static inline eng::Event<ScreenName> OnScreenNameChange;
+
+  // Seconds after a switch to the index before its animation counts as finished.
+  static constexpr float INDEX_ANIMATION_SECONDS = 2;
+
+  // Scene references, set by the scene builder.
+  eng::GameObject* canvasScreenRoot = nullptr;
+  eng::GameObject* BlockAllUserInputPanel = nullptr;
+  eng::Toggle* FillButton = nullptr;
+
+  bool WantsUpdate() const override { return false; }
+
+  ScreenType ActiveScreen() const { return activeScreen; }
+  ScreenName CurrentScreenName() const { return screenName; }
+  ScreenName LastScreenName() const { return lastScreenName; }
+  void SetCurrentScreenName(ScreenName name);
+
+  void SwitchToPage(ScreenType nextScreen);
+  void BlockAllUserInput(bool block);
+  bool InputBlocked() const;
+  // Turns the tool toggles off, then the one named "Line", "Stamp", "Fill", "Eraser" or "Text" on.
+  void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar);
+
+  static const char* Name(ScreenType type);
+  static const char* Name(ScreenName name);
+
+ private:
+  eng::Routine RaiseIndexAnimationFinished();
+
+  ScreenType activeScreen = ScreenType::index;
+  ScreenName screenName = ScreenName::Index;
+  ScreenName lastScreenName = ScreenName::Index;
+};

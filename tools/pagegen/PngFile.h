@@ -1,0 +1,21 @@
+// Compact PNG files through libspng: line art as a 4-bit palette of black at 16 alpha levels, and
+// grey-level pictures as 8-bit grey.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AlphaImage.h"
+
+namespace pagegen {
+
+// Rounds every alpha to the nearest of the palette's levels on the same side of kFillableAlpha, so
+// that no pixel changes between line art and fillable.
+void QuantiseToLineArtLevels(AlphaImage& image);
+std::vector<uint8_t> EncodeLineArtPng(const AlphaImage& image);
+std::vector<uint8_t> EncodeGreyPng(const std::vector<uint8_t>& grey, int width, int height);
+// False, with a line on stderr, when the file cannot be written.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace pagegen
