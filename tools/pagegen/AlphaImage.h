@@ -1,7 +1,6 @@
 // A page picture as one alpha value per pixel (the line art is black), top row first.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +13,6 @@ constexpr uint8_t kFillableAlpha = 150;
 struct AlphaImage {
   int width = 0, height = 0;
   std::vector<uint8_t> alpha;
-
-  bool Fillable(int x, int y) const { return alpha[static_cast<size_t>(y) * width + x] <= kFillableAlpha; }
 };
 
 }  // namespace pagegen

@@ -44,7 +44,6 @@ class ProfileCurve {
   ProfileCurve(Profile profile, double belly);
   double Width(double t) const;
   double WidestAt() const { return widestAt_; }
-  bool PointedBase() const { return Width(0) == 0; }
 
  private:
   double Raw(double t) const;

@@ -27,16 +27,19 @@ std::vector<uint8_t> Render(const std::function<double(double, double)>& level) 
 // Distance from the centre as a fraction of half the side: 1 at the middle of each edge.
 double Reach(double x, double y) { return std::hypot(x - kMaskSize / 2.0, y - kMaskSize / 2.0) / (kMaskSize / 2.0); }
 
+// 1 at the centre to 0 at the edge, flat at both ends so that neither shows as a crease.
+double Falloff(double reach) { return reach >= 1 ? 0 : 0.5 + 0.5 * std::cos(kPi * reach); }
+
 }  // namespace
 
 std::vector<GradientMask> GradientMasks() {
   return {
-      {"radial", Render([](double x, double y) { return 1 - Reach(x, y); })},
+      {"radial", Render([](double x, double y) { return Falloff(Reach(x, y)); })},
       {"diagonal", Render([](double x, double y) { return (x + y) / (2.0 * kMaskSize); })},
       {"ripple", Render([](double x, double y) {
          double reach = Reach(x, y);
          double rings = 0.5 + 0.5 * std::cos(kTau * reach * (kMaskSize / 2.0) / kRippleWavelength);
-         return rings * (1 - reach);
+         return rings * Falloff(reach);
        })},
   };
 }

@@ -84,6 +84,7 @@ void Weigh(const FamilyStyle& style, const MandalaPlan& plan, Band band, bool ce
     for (const MotifInfo& info : MotifTable()) {
       if (centre && !info.inCentre) continue;
       double motifWeight = info.weight[family];
+      if (motifWeight == 0) continue;
       if (!plan.rings.empty() && plan.rings.back().motif == info.motif) motifWeight *= 0.05;
       for (int variant = 0; variant < static_cast<int>(info.variantLevels.size()); ++variant) {
         int level = info.variantLevels[variant];

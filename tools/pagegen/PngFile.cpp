@@ -18,8 +18,9 @@ const std::array<uint8_t, 256>& LevelIndex() {
   static const std::array<uint8_t, 256> index = [] {
     std::array<uint8_t, 256> table{};
     for (int alpha = 0; alpha < 256; ++alpha) {
-      int best = alpha <= kFillableAlpha ? 0 : 8;
-      for (int i = best; i < best + 8; ++i) {
+      int first = alpha <= kFillableAlpha ? 0 : 8;
+      int best = first;
+      for (int i = first; i < first + 8; ++i) {
         if (std::abs(kLevels[i] - alpha) < std::abs(kLevels[best] - alpha)) best = i;
       }
       table[alpha] = static_cast<uint8_t>(best);

@@ -53,14 +53,18 @@ std::vector<Point> Outline(const LobeShape& lobe, double angle) {
   return points;
 }
 
+double DistanceToOutline(Point p, const std::vector<Point>& outline) {
+  double best = 1e18;
+  for (Point q : outline) best = std::min(best, (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
+  return std::sqrt(best);
+}
+
 // Smallest distance between the outlines of two lobes.
 double OutlineDistance(const LobeShape& a, double angleA, const LobeShape& b, double angleB) {
-  std::vector<Point> outlineA = Outline(a, angleA), outlineB = Outline(b, angleB);
-  double best = 1e18;
-  for (Point p : outlineA) {
-    for (Point q : outlineB) best = std::min(best, (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
-  }
-  return std::sqrt(best);
+  std::vector<Point> outlineB = Outline(b, angleB);
+  double best = 1e9;
+  for (Point p : Outline(a, angleA)) best = std::min(best, DistanceToOutline(p, outlineB));
+  return best;
 }
 
 // A lobe is a fillable region when it is wide and long enough.
@@ -181,9 +185,8 @@ struct Dot {
 Dot DotBetweenTeardrops(const Band& band, const LobeShape& lobe) {
   double size = std::min(0.2 * band.Height(), band.outer * std::sin(band.Step() / 2) * 0.4);
   Dot dot{band.outer - band.Apart(kCircleGap) - size, size};
-  LobeShape point{dot.radius, dot.radius, 0, ProfileCurve(Profile::Straight, 0), true};
-  double between = band.Angle(0) + band.Step() / 2;
-  double room = std::min(OutlineDistance(point, between, lobe, band.Angle(0)), OutlineDistance(point, between, lobe, band.Angle(1)));
+  Point centre = Polar(dot.radius, band.Angle(0) + band.Step() / 2);
+  double room = std::min(DistanceToOutline(centre, Outline(lobe, band.Angle(0))), DistanceToOutline(centre, Outline(lobe, band.Angle(1))));
   dot.size = std::min(dot.size, room - band.Apart(kNeighbourGap));
   return dot;
 }
