@@ -131,20 +131,23 @@ struct Compositor::Impl {
     cairo_surface_mark_dirty(sceneSurface());
   }
 
+  // The screen is the scene with the overlays on top: copies the changed part of the scene (all of
+  // it when `everything`) and redraws the overlays clipped to it.
   void DrawOverlays(bool everything) {
     if (overlays.empty()) return;
     render::Picture from = PictureOf(scene), to = PictureOf(screen);
-    cairo_surface_flush(screen);
     RectInt all{0, 0, to.width, to.height};
-    const std::vector<RectInt> whole{all};
-    const std::vector<RectInt>& rects = everything ? whole : dirty.rects();
-    for (const RectInt& r : rects)
-      for (int y = r.y; y < r.yMax(); ++y) std::memcpy(to.Row(y) + r.x, from.Row(y) + r.x, r.width * sizeof(uint32_t));
+    const RectInt* rects = everything ? &all : dirty.rects().data();
+    size_t count = everything ? 1 : dirty.rects().size();
+    cairo_surface_flush(screen);
+    for (size_t i = 0; i < count; ++i)
+      for (int y = rects[i].y; y < rects[i].yMax(); ++y)
+        std::memcpy(to.Row(y) + rects[i].x, from.Row(y) + rects[i].x, rects[i].width * sizeof(uint32_t));
     cairo_surface_mark_dirty(screen);
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](const OverlayEntry& a, const OverlayEntry& b) { return a.overlay.order < b.overlay.order; });
     cairo_t* cr = cairo_create(screen);
-    for (const RectInt& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    for (size_t i = 0; i < count; ++i) cairo_rectangle(cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     cairo_clip(cr);
     for (const OverlayEntry& o : overlays) {
       if (!o.overlay.draw) continue;
