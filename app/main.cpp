@@ -18,6 +18,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneValues.h"
+#include "scenes/UiTestScene.h"
 
 namespace {
 
@@ -59,12 +60,15 @@ int main(int argc, char** argv) {
   eng::Log::SetLevel(options.logLevel);
   if (options.resources.empty()) options.resources = DefaultResourcesFolder(MANDALA_DEFAULT_RESOURCES);
 
+  // Scenes and their script commands are known before the backend reads the script.
+  LoadingScene::Register();
+  MainScene::Register();
+  RegisterUiTestScene();
+
   std::unique_ptr<eng::Backend> backend = MakeBackend(options);
   if (int code = backend->Open(error); code != eng::kExitSuccess) return Fail(code, error);
 
   eng::Application::Initialise(options.data, options.resources);
-  LoadingScene::Register();
-  MainScene::Register();
 
   int code = eng::kExitSuccess;
   {

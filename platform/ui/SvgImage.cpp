@@ -76,6 +76,13 @@ std::shared_ptr<SvgDocument> Parse(std::string_view text) {
     if (error) g_error_free(error);
     return nullptr;
   }
+  // Drawn in white where the document paints with currentColor, so the graphic's colour tints it.
+  static constexpr char kWhiteCurrentColor[] = "svg { color: #ffffff; }";
+  if (!rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(kWhiteCurrentColor),
+                                  sizeof(kWhiteCurrentColor) - 1, &error)) {
+    if (error) g_error_free(error);
+    error = nullptr;
+  }
   auto document = std::make_shared<SvgDocument>(handle);
   documents[std::string(text)] = document;
   return document;

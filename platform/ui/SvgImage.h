@@ -1,5 +1,6 @@
 // SVG icons: an SVG document rendered with librsvg at the pixel size it is shown at (aspect kept by
-// default), tinted by the graphic's colour. Documents and their renderings are shared and cached
+// default), tinted by the graphic's colour; what the document paints in currentColor is white, so
+// line icons take the colour they are given. Documents and their renderings are shared and cached
 // by content and size, so a row of equal icons renders once. Built on librsvg, Cairo and Graphic.
 #pragma once
 

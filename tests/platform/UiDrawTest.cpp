@@ -238,5 +238,15 @@ TEST_F(UiDrawTest, SvgIconRendersAtTheSizeShown) {
   EXPECT_FALSE(icon->SetSvg("not an svg document"));
 }
 
+TEST_F(UiDrawTest, LineIconsPaintedInCurrentColorTakeTheGraphicsColour) {
+  AddImage("Back", root(), {0, 0, 40, 40}, Color::White());
+  auto* icon = MakeRect("Icon", root(), {0, 0, 40, 40})->AddComponent<eng::SvgImage>();
+  icon->SetSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+      <rect x="0" y="0" width="10" height="10" fill="currentColor"/></svg>)");
+  icon->SetColor(Color(1, 0, 0));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(20, 20), kRed));
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -16,8 +16,13 @@ using Status = eng::OnScreenKeyboard::Status;
 
 class UiInputFieldTest : public UiFixture {
  public:
-  eng::InputField* field = MakeField();
   std::vector<std::string> changes, ends;
+  eng::InputField* field = MakeField();
+  // The engine goes after these members, and a field still being edited then ends its edit.
+  ~UiInputFieldTest() override {
+    field->onValueChanged.Clear();
+    field->onEndEdit.Clear();
+  }
 
   eng::InputField* MakeField() {
     eng::Image* back = AddImage("Field", root(), {0, 10, 40, 20});
