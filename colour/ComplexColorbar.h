@@ -46,7 +46,6 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   using PencilTemplate = std::function<eng::GameObject*(eng::Transform* container)>;
 
   // Scene references.
-  eng::Ref<eng::GameObject> rainbowPencil;
   eng::Ref<eng::GameObject> coloringPencilsContainer;
   eng::Ref<eng::GameObject> startColorPencil;
   PencilTemplate motherHistoryPencil;

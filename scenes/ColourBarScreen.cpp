@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "canvas/DrawerMain.h"
 #include "colour/ColorHistoryFormat.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
@@ -65,8 +64,8 @@ constexpr float PENCIL_MOVE_SECONDS = 0.2f;
 constexpr float TINT_PADDING_Y = style::SPACE_M;
 constexpr float TINT_SPACING = style::SPACE_XS;
 constexpr int TINT_COUNT = 13;
-constexpr float BIN_DIAMETER = 160;
-constexpr float BIN_ICON = 72;
+constexpr float BIN_DIAMETER = 176;
+constexpr float BIN_ICON = 80;
 constexpr float BIN_GAP = style::SPACE_XXL;  // between the strip and the open bin
 
 eng::ImageShadow Shadow(const style::ShadowStyle& s) {
@@ -254,18 +253,11 @@ void RegisterStateKeys(eng::Ref<ComplexColorbar> bar, eng::Ref<ShowExtendBar> ex
     return StateReport::JsonNumber(bar && bar->pencilScrollRect ? bar->pencilScrollRect->horizontalNormalizedPosition()
                                                                 : 0);
   });
-  std::string known;
-  if (StateReport::Read("colour", known)) return;
-  StateReport::Register("colour", [] {
-    eng::Color32 c = eng::Color32::From(DrawerMain::Instance()->CurColor());
-    return StateReport::JsonString(std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
-  });
 }
 
 }  // namespace
 
 void ColourBarScreen::Build(Transform* bottom, float y) {
-  GameObject* bin = BuildBin(bottom, y);
   ShowExtendBar* extendBar = BuildExtendBar(bottom, y);
 
   GameObject* barObject = FullWidthRow("ColourBar", bottom, y, style::SELECT_BAR_HEIGHT);
@@ -273,6 +265,8 @@ void ColourBarScreen::Build(Transform* bottom, float y) {
   StripParts strip = BuildStrip(barObject->transform());
   TopDivider(barObject->transform());
   GameObject* liftLayer = Fill("LiftedPencils", bottom);
+  // Above the lifted pencil, which seems to drop into it.
+  GameObject* bin = BuildBin(bottom, y);
 
   PencilArt art = MakePencilArt();
   auto* bar = barObject->AddComponent<ComplexColorbar>();
