@@ -121,7 +121,6 @@ void CanvasBackground::SetLayoutSize(eng::Transform* layer, Vec2 worldSize) {
 
 void CanvasBackground::SetZoomContainerSize(Vec2 size) {
   if (zoomContainer) zoomContainer->SetSizeDelta(size);
-  if (pagePaper) pagePaper->transform()->SetLocalScale({size.x, size.y, 1});
 }
 
 void CanvasBackground::SetupCanvasSizesCurrentColoringPage(eng::Transform* currentColoringPage,

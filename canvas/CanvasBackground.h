@@ -28,8 +28,6 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   eng::SpriteRenderer* cleanColoringPageOffsetOverlay2 = nullptr;
   eng::SpriteRenderer* loadedColoringPage = nullptr;
   eng::Transform* zoomContainer = nullptr;
-  // The white paper under the drawing; it always has the zoom container's size.
-  eng::SpriteRenderer* pagePaper = nullptr;
   eng::Transform* safeNotchArea = nullptr;
   eng::Transform* borderLeft = nullptr;
   eng::Transform* borderRight = nullptr;

@@ -139,6 +139,7 @@ void DrawerMain::ChangeCurColor(eng::Color newColor) {
   for (eng::Image* image : coloredImages)
     if (image) image->SetColor(curColor);
   afterColorChange.Raise();
+  // Button backgrounds that turn grey for near-white colours come with the tool settings bars.
   if (activeDrawingMode == DrawingModes::erase) {
     bool fill = prevDrawer && prevDrawer == drawerFloodfill;
     if (fill)

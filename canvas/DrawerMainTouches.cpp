@@ -54,6 +54,8 @@ bool DrawerMain::GestureInProgress() const {
 
 void DrawerMain::Update() {
   if (!InputAllowed()) return;
+  // Ctrl+Z on the desktop.
+  if (eng::Engine::Current()->input().GetKeyDown(eng::Key::Undo)) UndoLastDraw();
   PointerState pointer = ReadPointer();
   if (!pointer.touched) {
     boolBeginOverGui = false;

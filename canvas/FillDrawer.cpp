@@ -119,19 +119,19 @@ void FillDrawer::DrawEnd() {
                       " fill areas, the most it can tell apart; no new area is made.");
     return;
   }
-  CreateFillArea(pixel, tapX, tapY);
+  if (!CreateFillArea(pixel, tapX, tapY)) return;
   std::ostringstream took;
   took << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() << " ms";
   eng::Log::Info("Filltime: " + took.str());
 }
 
-void FillDrawer::CreateFillArea(int pixel, int tapX, int tapY) {
+bool FillDrawer::CreateFillArea(int pixel, int tapX, int tapY) {
   eng::GameObject* object = fillObjectTemplate ? fillObjectTemplate(fillObjectParent) : nullptr;
   fillArea* area = object ? object->GetComponent<fillArea>() : nullptr;
   if (!area) {
     eng::Log::Warning("Fill: the fill area template made no fill area.");
     if (object) eng::GameObject::Destroy(object);
-    return;
+    return false;
   }
   const int16_t number = static_cast<int16_t>(fillObjects.size());
   object->SetName("fillObject_" + std::to_string(number));
@@ -148,13 +148,12 @@ void FillDrawer::CreateFillArea(int pixel, int tapX, int tapY) {
 
   std::vector<uint8_t> mask;
   const AreaMaskSize size = FloodFill::BuildMaskAndRegister(map, bounds, f, number, mask);
-  object->transform()->SetLocalPosition({static_cast<float>(f * size.width) / 2 + static_cast<float>(bounds.minX) -
-                                             static_cast<float>(canvasWidth) / 2,
-                                         static_cast<float>(f * size.height) / 2 + static_cast<float>(bounds.minY) -
-                                             static_cast<float>(canvasHeight) / 2,
-                                         0});
+  object->transform()->SetLocalPosition(
+      {static_cast<float>(f * size.width) / 2 + static_cast<float>(bounds.minX) - static_cast<float>(canvasWidth) / 2,
+       static_cast<float>(f * size.height) / 2 + static_cast<float>(bounds.minY) - static_cast<float>(canvasHeight) / 2,
+       0});
   area->SetInitialSprite(size.width, size.height, std::move(mask), sortingLayer, sortingOrder, f);
-  area->SetInitialGradient(touchPosition, DrawerMain::Instance()->CurColor(), gradientType, intensity, useInverse,
-                           rotation);
+  area->SetInitialGradient(touchPosition, curColor, gradientType, intensity, useInverse, rotation);
   FloodFill::ClearFlooded(map, bounds);
+  return true;
 }

@@ -64,20 +64,20 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   const std::vector<uint8_t>& FillCanvasColors() const { return fillCanvasColors; }
   int ObjectWidth() const { return objectWidth; }
   int ObjectHeight() const { return objectHeight; }
-  eng::Color CurColor() const { return curColor; }
 
  private:
   FillMap Map();
   // The canvas pixel under a screen position; false outside the canvas.
   bool CanvasPixelAt(eng::Vec2 screenPosition, int& pixel, int& x, int& y) const;
-  void CreateFillArea(int pixel, int tapX, int tapY);
+  // Makes an area from the template, floods it from `pixel` and paints it; false without an area.
+  bool CreateFillArea(int pixel, int tapX, int tapY);
 
   std::string sortingLayer = "Background";
   int canvasWidth = 0;
   int canvasHeight = 0;
-  std::vector<uint8_t> boolProcessColor;     // 1 = blocked
-  std::vector<uint8_t> fillCanvasColors;     // 1 = flooded by the fill in progress
-  std::vector<int16_t> fillObjectIDForPixel;  // area number, 0 = none
+  std::vector<uint8_t> boolProcessColor;               // 1 = blocked
+  std::vector<uint8_t> fillCanvasColors;               // 1 = flooded by the fill in progress
+  std::vector<int16_t> fillObjectIDForPixel;           // area number, 0 = none
   std::vector<eng::Ref<eng::GameObject>> fillObjects;  // entry 0 stays empty: numbers start at 1
   std::vector<FloodLine> floodStack;
   eng::Vec2 touchPosition;

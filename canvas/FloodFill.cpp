@@ -11,13 +11,36 @@ constexpr int kSeekDistance = 4;
 // The queue keeps its consumed front until it is this long, then drops it.
 constexpr size_t kQueueCompactAt = 1u << 14;
 
+// The first pixel in [from, to) that is blocked, or `to`; eight at a time over free stretches.
+int FindBlocked(const uint8_t* blocked, int from, int to) {
+  int p = from;
+  for (uint64_t word; p + 8 <= to; p += 8) {
+    std::memcpy(&word, blocked + p, 8);
+    if (word) break;
+  }
+  while (p < to && !blocked[p]) ++p;
+  return p;
+}
+
+// The first pixel in [from, to) that is free, or `to`; eight at a time over stretches marked 1.
+int FindFree(const uint8_t* blocked, int from, int to) {
+  constexpr uint64_t kAllOnes = 0x0101010101010101ull;
+  int p = from;
+  for (uint64_t word; p + 8 <= to; p += 8) {
+    std::memcpy(&word, blocked + p, 8);
+    if (word != kAllOnes) break;
+  }
+  while (p < to && blocked[p]) ++p;
+  return p;
+}
+
 // Queues the runs of free pixels in the row beside a walked stretch. `first` and `last` are the
 // pixels diagonally beside the stretch's two ends, so the flood passes corners. Pixels in
 // [knownFrom, knownTo] lie beside the span's own origin, which is flooded: they count as blocked
 // unread. A run still open at the end is queued up to `last` - 1 (the span walk extends it); with
 // none open, a free `last` is queued alone.
-void QueueRunsBeside(const uint8_t* blocked, int first, int last, int knownFrom, int knownTo,
-                     floodfillComeFrom from, std::vector<FloodLine>& queue) {
+void QueueRunsBeside(const uint8_t* blocked, int first, int last, int knownFrom, int knownTo, floodfillComeFrom from,
+                     std::vector<FloodLine>& queue) {
   int p = first;
   bool openAtEnd = false;
   while (p < last) {
@@ -25,13 +48,11 @@ void QueueRunsBeside(const uint8_t* blocked, int first, int last, int knownFrom,
       p = knownTo + 1;
       continue;
     }
-    if (blocked[p]) {
-      ++p;
-      continue;
-    }
-    const int runStart = p;
     const int stop = p < knownFrom ? std::min(last, knownFrom) : last;
-    while (p < stop && !blocked[p]) ++p;
+    p = FindFree(blocked, p, stop);
+    if (p == stop) continue;
+    const int runStart = p;
+    p = FindBlocked(blocked, p, stop);
     queue.push_back({runStart, p - 1, from});
     openAtEnd = p == last;
   }
@@ -76,8 +97,8 @@ FillBounds FloodFill::calculateFillArea(const FillMap& map, int pixel, FillBound
     int i = s;
     while (!blocked[i]) --i;
     // The span's own pixels are walked even when flooded meanwhile; beyond it only free pixels.
-    int end = std::max(i + 1, e + 1);
-    while (!blocked[end]) ++end;
+    // The row's last pixel is blocked, so the search ends within the row.
+    const int end = FindBlocked(blocked, std::max(i + 1, e + 1), rowStart + w);
     const int walked = end - i - 1;
     if (walked > 0) {
       std::memset(blocked + i + 1, 1, static_cast<size_t>(walked));

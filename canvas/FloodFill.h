@@ -13,9 +13,9 @@
 struct FillMap {
   int width = 0;
   int height = 0;
-  uint8_t* boolProcessColor = nullptr;     // 1 = blocked: line art, row ends, filled pixels
-  uint8_t* fillCanvasColors = nullptr;     // 1 = flooded by the fill in progress
-  int16_t* fillObjectIDForPixel = nullptr; // fill area number, 0 = none
+  uint8_t* boolProcessColor = nullptr;      // 1 = blocked: line art, row ends, filled pixels
+  uint8_t* fillCanvasColors = nullptr;      // 1 = flooded by the fill in progress
+  int16_t* fillObjectIDForPixel = nullptr;  // fill area number, 0 = none
 };
 
 // Bounding box in canvas pixels, bounds included.

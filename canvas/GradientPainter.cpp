@@ -102,8 +102,14 @@ void GradientPainter::applyColoringAndGradient(Vec2 touchPosition, Color baseCol
     GradientMask(*maskPicture, focusPositionWithinFillArea, FillAreaSizeInCanvasPixels());
     mask = overlayTexture.get();
   }
-  const eng::ColorReplace replace{baseColor, 1, 1, gradientColor, CorrectedIntensity(baseColor, intensity), mask,
-                                  useInverse};
+  eng::ColorReplace replace;
+  replace.keyColor = baseColor;
+  replace.threshold = 1;
+  replace.boost = 1;
+  replace.targetColor = gradientColor;
+  replace.intensity = CorrectedIntensity(baseColor, intensity);
+  replace.mask = mask;
+  replace.invertMask = useInverse;
   eng::ImageFilters::Render(*baseTexture, *fillTexture, {overlay, replace});
 }
 

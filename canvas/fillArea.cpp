@@ -22,10 +22,11 @@ constexpr float kFadeInSeconds = 1.0f;
 constexpr float kCrossFadeSeconds = 0.8f;
 constexpr float kUndoFadeSeconds = 0.5f;
 
-void AddChild(GameObject* area, const char* name) {
+GameObject* AddChild(GameObject* area, const char* name) {
   GameObject* child = GameObject::Create(name, area->transform());
   child->AddComponent<eng::SpriteRenderer>()->SetColor(fillArea::transparant);
   child->AddComponent<GradientPainter>();
+  return child;
 }
 
 std::shared_ptr<Texture2D> SpritePicture(int width, int height) {
@@ -41,7 +42,8 @@ Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 GameObject* fillArea::CreateFromTemplate(eng::Transform* parent) {
   GameObject* area = GameObject::Create("fillObject", parent);
   AddChild(area, "fillObject1");
-  AddChild(area, "fillObject2");
+  // Shown once it gets its sprite at the first re-colouring.
+  AddChild(area, "fillObject2")->SetActive(false);
   area->AddComponent<fillArea>();
   return area;
 }
@@ -95,9 +97,8 @@ void fillArea::SetInitialGradient(eng::Vec2 centerPosition, Color baseColor, Gra
   DrawerMain::Instance()->addToUndoStack(UndoStackObject(gameObject(), UndoAction::CreateFloodfillObject));
 }
 
-void fillArea::updateGradient(eng::Vec2 centerPosition, Color baseColor, int sortingOrderInLayer,
-                              GradientType gradType, float intensity, bool useInverse, float rotation,
-                              bool paintFromUndostack) {
+void fillArea::updateGradient(eng::Vec2 centerPosition, Color baseColor, int sortingOrderInLayer, GradientType gradType,
+                              float intensity, bool useInverse, float rotation, bool paintFromUndostack) {
   if (!secondSpriteActivated) {
     fillTexture2 = SpritePicture(textureWidth, textureHeight);
     fillSprite2 = eng::Sprite::Create(fillTexture2);
@@ -122,10 +123,10 @@ void fillArea::updateGradient(eng::Vec2 centerPosition, Color baseColor, int sor
       DrawerMain::Instance()->addToUndoStack(UndoStackObject(gameObject(), UndoAction::CreateFloodfillObject));
       hiddenForUndo = false;
     } else {
-      DrawerMain::Instance()->addToUndoStack(UndoStackObject(
-          gameObject(), UndoAction::ChangeGradient, oldPainter->fillColor, oldPainter->gradientColor,
-          oldPainter->focusPositionWithinFillArea, oldPainter->gradientType, oldPainter->intensity,
-          oldPainter->useInverse, oldPainter->rotation, oldRenderer->sortingOrder()));
+      DrawerMain::Instance()->addToUndoStack(
+          UndoStackObject(gameObject(), UndoAction::ChangeGradient, oldPainter->fillColor, oldPainter->gradientColor,
+                          oldPainter->focusPositionWithinFillArea, oldPainter->gradientType, oldPainter->intensity,
+                          oldPainter->useInverse, oldPainter->rotation, oldRenderer->sortingOrder()));
     }
   }
 

@@ -17,9 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Scene.h"
-#include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,6 +26,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/CanvasUi.h"
 #include "scenes/ClearDrawingPopup.h"
+#include "scenes/ColourBarScreen.h"
 #include "scenes/SceneValues.h"
 #include "scenes/Style.h"
 #include "session/Coloring.h"
@@ -41,6 +40,7 @@ using namespace canvas_ui;
 namespace {
 
 constexpr float kBottomHeight = style::TOOL_BAR_HEIGHT + style::SELECT_BAR_HEIGHT;
+constexpr const char* kStartPageObject = "StartPage";
 
 // An inactive object, so that its components wake only once the builder has set their references.
 GameObject* Sleeping(eng::Scene& scene, const std::string& name) {
@@ -58,24 +58,18 @@ eng::SpriteRenderer* Layer(const std::string& name, Transform* parent, const cha
   return renderer;
 }
 
-std::shared_ptr<eng::Sprite> WhitePixel() {
-  std::shared_ptr<eng::Texture2D> texture = eng::Texture2D::Create(1, 1);
-  texture->Fill({255, 255, 255, 255});
-  texture->filterMode = eng::FilterMode::Point;
-  texture->Apply();
-  return eng::Sprite::Create(std::move(texture));
-}
-
-// The drawing: paper, saved picture, fill areas and line art, all under the zoom container.
+// The drawing: saved picture, fill areas and line art, all under the zoom container. The paper is
+// the main camera's white background, which the drawing always covers the viewport with.
 void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   GameObject* root = Sleeping(scene, "CanvasBackground");
   auto* layers = root->AddComponent<CanvasBackground>();
   GameObject* zoomObject = GameObject::Create("ZoomContainer", root->transform());
   zoomObject->AddComponent<ZoomContainer>();
   Transform* zoom = zoomObject->transform();
+  // What the drawing shows is only on while the canvas is; the container itself stays findable.
+  GameObject* content = GameObject::Create("CanvasContent", zoom);
+  zoom = content->transform();
 
-  eng::SpriteRenderer* paper = Layer("PagePaper", zoom, "Default", 0);
-  paper->SetSprite(WhitePixel());
   eng::SpriteRenderer* loaded = Layer("LoadedColoringPage", zoom, "Default", 1);
   GameObject* fillParent = GameObject::Create("FillObjectParent", zoom);
   eng::SpriteRenderer* lineArt = Layer("CleanColoringPage", zoom, "ColoringPage", 2);
@@ -84,15 +78,14 @@ void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   GameObject* stampsAndTexts = GameObject::Create("TextAndStampContainer", zoom);
 
   layers->coloringPageGUIFrame = viewportFrame;
-  layers->zoomContainer = zoom;
-  layers->pagePaper = paper;
+  layers->zoomContainer = zoomObject->transform();
   layers->loadedColoringPage = loaded;
   layers->cleanColoringPage = lineArt;
   layers->cleanColoringPageOffsetOverlay1 = overlay1;
   layers->cleanColoringPageOffsetOverlay2 = overlay2;
   layers->textAndStampContainer = stampsAndTexts;
   layers->safeNotchArea = viewportFrame->Find("SafeNotchArea");
-  layers->canvasOnlyObjects = {zoomObject};
+  layers->canvasOnlyObjects = {content};
   root->SetActive(true);
 
   GameObject* fillObject = Sleeping(scene, "fillDrawerObject");
@@ -153,62 +146,6 @@ void BuildTopBar(Transform* screen) {
   UndoAndClear(undo, clear);
 }
 
-// The palette row: a dozen fixed colours; the chosen one wears the accent ring.
-class PaletteRow : public eng::Component {
- public:
-  struct Swatch {
-    eng::Color colour;
-    eng::Ref<eng::Image> ring;
-  };
-  std::vector<Swatch> swatches;
-
-  void Start() override {
-    DrawerMain::Instance()->afterColorChange.Add([this] { ShowChosen(); }, this);
-    ShowChosen();
-  }
-  void OnDestroy() override {
-    if (DrawerMain* drawer = DrawerMain::Instance()) drawer->afterColorChange.Remove(this);
-  }
-  bool WantsUpdate() const override { return false; }
-
- private:
-  void ShowChosen() {
-    eng::Color chosen = DrawerMain::Instance()->CurColor();
-    for (Swatch& swatch : swatches)
-      if (swatch.ring) swatch.ring->SetAlphaMultiplier(swatch.colour == chosen ? 1.0f : 0.0f);
-  }
-};
-
-void BuildPaletteRow(Transform* bottom) {
-  eng::Image* row = Bar("PaletteRow", bottom, false, style::TOOL_BAR_HEIGHT, style::SELECT_BAR_HEIGHT,
-                        style::SURFACE_MUTED, style::SHADOW_BOTTOM_BAR);
-  Divider(row->transform(), true);
-  auto* palette = row->gameObject()->AddComponent<PaletteRow>();
-  constexpr int count = static_cast<int>(std::size(SceneValues::CANVAS_PALETTE));
-  for (int i = 0; i < count; ++i) {
-    eng::Color colour = SceneValues::CANVAS_PALETTE[i];
-    GameObject* slot = Place("Swatch" + std::to_string(i), row->transform(), {}, {0.5f, 0.5f}, {}, {0, style::SELECT_BAR_ITEM});
-    slot->transform()->SetAnchors({static_cast<float>(i) / count, 0.5f}, {static_cast<float>(i + 1) / count, 0.5f});
-    Panel(slot, eng::Color::Clear());
-    auto disc = [&](const char* name, float diameter, eng::Color c) {
-      eng::Image* image = Panel(Place(name, slot->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {diameter, diameter}), c,
-                                diameter / 2);
-      image->SetRaycastTarget(false);
-      return image;
-    };
-    eng::Image* ring = disc("Ring", SceneValues::SWATCH_RING_DIAMETER, style::SELECTED_RING);
-    disc("Gap", SceneValues::SWATCH_GAP_DIAMETER, style::SURFACE);
-    eng::Image* face = disc("Colour", SceneValues::SWATCH_DIAMETER, colour);
-    face->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_PRESSED.alpha},
-                     {0, style::SHADOW_PRESSED.offsetY},
-                     style::SHADOW_PRESSED.blur});
-    auto* button = slot->AddComponent<eng::Button>();
-    button->SetTargetGraphic(face);
-    button->onClick.Add([colour] { DrawerMain::Instance()->ChangeCurColor(colour); });
-    palette->swatches.push_back({colour, ring});
-  }
-}
-
 struct ToolBarParts {
   GameObject* bottom;
   GameObject* fillButton;
@@ -218,7 +155,7 @@ struct ToolBarParts {
 ToolBarParts BuildBottomBars(Transform* screen) {
   GameObject* bottom = Place("BottomBars", screen, {0.5f, 0}, {0.5f, 0}, {}, {0, kBottomHeight});
   bottom->transform()->SetAnchors({0, 0}, {1, 0});
-  BuildPaletteRow(bottom->transform());
+  ColourBarScreen::Build(bottom->transform(), style::TOOL_BAR_HEIGHT);
   Transform* bar =
       Bar("ToolBar", bottom->transform(), false, 0, style::TOOL_BAR_HEIGHT, style::SURFACE, style::SHADOW_BOTTOM_BAR)
           ->transform();
@@ -246,12 +183,13 @@ ToolBarParts BuildBottomBars(Transform* screen) {
   return {bottom, fillObject, toggle};
 }
 
-// Picks the palette's first colour and opens the page named on the command line, or a blank page,
-// once every manager has started.
+// Opens the page named on the command line, or a blank page, once every manager has started.
 class StartPageOpener : public eng::Component {
  public:
+  bool opened = false;
+
   void Start() override {
-    DrawerMain::Instance()->ChangeCurColor(SceneValues::CANVAS_PALETTE[0]);
+    opened = true;
     const std::string& page = AppOptions::Get().page;
     if (page.empty())
       Coloring::Instance()->ShowClearCanvas();
@@ -263,6 +201,12 @@ class StartPageOpener : public eng::Component {
 };
 
 }  // namespace
+
+bool CanvasScreen::Started() {
+  GameObject* object = GameObject::Find(kStartPageObject);
+  auto* opener = object ? object->GetComponent<StartPageOpener>() : nullptr;
+  return opener && opener->opened;
+}
 
 void CanvasScreen::Build(eng::Scene& scene) {
   for (const char* name : {"WindowManager", "PopupManager", "InputKeyManager", "Coloring"}) GameObject::CreateIn(scene, name);
@@ -298,5 +242,5 @@ void CanvasScreen::Build(eng::Scene& scene) {
   drawer->fillToolButton = tools.fillButton;
   dispatcher->SetActive(true);
 
-  GameObject::CreateIn(scene, "StartPage")->AddComponent<StartPageOpener>();
+  GameObject::CreateIn(scene, kStartPageObject)->AddComponent<StartPageOpener>();
 }

@@ -11,4 +11,6 @@ class CanvasScreen {
  public:
   // Builds everything into `scene`; at start it opens the page named by --page, or a blank page.
   static void Build(eng::Scene& scene);
+  // Whether the screen has started and made its opening at start.
+  static bool Started();
 };

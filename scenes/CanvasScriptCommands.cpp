@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
@@ -13,11 +14,13 @@
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
 #include "persistence/SaveLoad.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/ScriptCommands.h"
 #include "platform/backend/StateReport.h"
+#include "scenes/CanvasScreen.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -38,6 +41,15 @@ bool IsCataloguePage(const std::string& name) {
          eng::Resources::Exists("ColoringPages/1024/" + name);
 }
 
+// The commands act on the canvas screen, which starts a few frames into the run.
+bool WaitForCanvasScreen(ScriptHost& host) {
+  if (CanvasScreen::Started()) return true;
+  for (int i = 0; i < kMaxOpeningFrames && !CanvasScreen::Started(); ++i) host.RunFrames(1);
+  // The screen's own opening at start was this frame's; a second one waits for the next.
+  host.RunFrames(1);
+  return CanvasScreen::Started();
+}
+
 // Like the user: leave the canvas for the index, then open from there.
 void LeaveCanvas() {
   WindowManager* windows = WindowManager::Instance();
@@ -48,12 +60,16 @@ void WaitForOpening(ScriptHost& host) {
   for (int i = 0; i < kMaxOpeningFrames && Coloring::Instance()->BusyLoadingColoringPage(); ++i) host.RunFrames(1);
 }
 
+ScriptOutcome NoCanvasScreen() { return ScriptOutcome::Fail(eng::kExitFailure, "the canvas screen did not start"); }
+
 ScriptOutcome OpenPage(ScriptHost& host, const std::vector<ScriptValue>& args) {
   const std::string& name = args.at(0).text;
   if (!IsCataloguePage(name)) {
     eng::Log::Warning("open-page: no catalogue page is named " + name);
     return ScriptOutcome::Fail(eng::kExitFailure, "no catalogue page is named '" + name + "'");
   }
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
+  WaitForOpening(host);
   LeaveCanvas();
   Coloring::Instance()->StartNormalColoring(std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage),
                                             true, true);
@@ -62,18 +78,37 @@ ScriptOutcome OpenPage(ScriptHost& host, const std::vector<ScriptValue>& args) {
 }
 
 ScriptOutcome OpenBlank(ScriptHost& host, const std::vector<ScriptValue>&) {
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
+  WaitForOpening(host);
   LeaveCanvas();
   Coloring::Instance()->ShowClearCanvas();
   WaitForOpening(host);
   return ScriptOutcome::Ok();
 }
 
-ScriptOutcome SelectColour(ScriptHost&, const std::vector<ScriptValue>& args) {
+ScriptOutcome SelectColour(ScriptHost& host, const std::vector<ScriptValue>& args) {
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
   DrawerMain::Instance()->ChangeCurColor({args[0].Float() / 255, args[1].Float() / 255, args[2].Float() / 255, 1});
   return ScriptOutcome::Ok();
 }
 
 std::string Number(double value) { return StateReport::JsonNumber(std::round(value * 100) / 100); }
+
+// Readers may run before the main scene exists (a dump in the first frames); they never create a
+// manager, they answer null.
+template <class T>
+T* Existing() {
+  std::vector<T*> found = eng::Engine::Current()->FindComponents<T>();
+  return found.empty() ? nullptr : found.front();
+}
+
+template <class T>
+StateReport::Reader Read(std::string (*reader)(T&)) {
+  return [reader] {
+    T* manager = Existing<T>();
+    return manager ? reader(*manager) : std::string("null");
+  };
+}
 
 const char* ModeName(DrawingModes mode) {
   switch (mode) {
@@ -86,27 +121,31 @@ const char* ModeName(DrawingModes mode) {
   return "line";
 }
 
-std::string ColourText(eng::Color colour) {
-  eng::Color32 c = eng::Color32::From(colour);
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-  return text;
+std::string Screen(WindowManager& windows) { return StateReport::JsonString(WindowManager::Name(windows.ActiveScreen())); }
+std::string Mode(DrawerMain& drawer) { return StateReport::JsonString(ModeName(drawer.ActiveDrawingMode())); }
+std::string Colour(DrawerMain& drawer) {
+  eng::Color32 c = eng::Color32::From(drawer.CurColor());
+  return StateReport::JsonString(std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
 }
-
-std::string DrawingRect() {
-  ZoomContainer* zoom = ZoomContainer::Instance();
-  auto corners = zoom->transform()->GetWorldCorners();
-  eng::Log::Info("DBG " + zoom->gameObject()->name() + " " + std::to_string(zoom->transform()->sizeDelta().x) + " rect " + std::to_string(zoom->transform()->isRect()));
+std::string UndoCount(DrawerMain& drawer) { return std::to_string(drawer.UndoStack().size()); }
+std::string CanvasSize(Coloring& coloring) {
+  eng::Vec2Int size = coloring.CurrentDrawing()->DrawingSizeInt;
+  return StateReport::JsonString(std::to_string(size.x) + "x" + std::to_string(size.y));
+}
+std::string DrawingRect(ZoomContainer& zoom) {
+  auto corners = zoom.transform()->GetWorldCorners();
   return "[" + Number(corners[0].x) + "," + Number(corners[0].y) + "," + Number(corners[2].x - corners[0].x) + "," +
          Number(corners[2].y - corners[0].y) + "]";
 }
-
-int LiveFillAreas() {
-  const auto& areas = FillDrawer::Instance()->FillObjects();
-  return static_cast<int>(std::count_if(areas.begin(), areas.end(), [](const auto& area) { return area.get() != nullptr; }));
+std::string Zoom(ZoomContainer& zoom) { return Number(zoom.CurrentZoomFactor().x); }
+std::string Fills(FillDrawer& fill) {
+  const auto& areas = fill.FillObjects();
+  return std::to_string(std::count_if(areas.begin(), areas.end(), [](const auto& area) { return area.get() != nullptr; }));
 }
+std::string Popup(PopupManager& popups) { return StateReport::JsonString(PopupManager::Name(popups.CurrentlyOpenPopup())); }
 
-std::string SavedFiles() {
+// The saving folders are made with the main scene, so the listing waits for it.
+std::string SavedFiles(Coloring&) {
   std::string out = "[";
   for (const auto& [name, time] : SaveLoad::getSavedDrawingFileNames())
     out += (out.size() > 1 ? "," : "") + StateReport::JsonString(name);
@@ -114,25 +153,18 @@ std::string SavedFiles() {
 }
 
 void RegisterStateKeys() {
-  StateReport::Register("screen",
-                        [] { return StateReport::JsonString(WindowManager::Name(WindowManager::Instance()->ActiveScreen())); });
-  StateReport::Register("drawingMode",
-                        [] { return StateReport::JsonString(ModeName(DrawerMain::Instance()->ActiveDrawingMode())); });
-  StateReport::Register("colour", [] { return StateReport::JsonString(ColourText(DrawerMain::Instance()->CurColor())); });
-  StateReport::Register("canvasSize", [] {
-    eng::Vec2Int size = Coloring::Instance()->CurrentDrawing()->DrawingSizeInt;
-    return StateReport::JsonString(std::to_string(size.x) + "x" + std::to_string(size.y));
-  });
-  StateReport::Register("drawingRect", DrawingRect);
-  StateReport::Register("zoom", [] { return Number(ZoomContainer::Instance()->CurrentZoomFactor().x); });
-  StateReport::Register("undoCount",
-                        [] { return std::to_string(DrawerMain::Instance()->UndoStack().size()); });
-  StateReport::Register("fills", [] { return std::to_string(LiveFillAreas()); });
+  StateReport::Register("screen", Read<WindowManager>(Screen));
+  StateReport::Register("drawingMode", Read<DrawerMain>(Mode));
+  StateReport::Register("colour", Read<DrawerMain>(Colour));
+  StateReport::Register("canvasSize", Read<Coloring>(CanvasSize));
+  StateReport::Register("drawingRect", Read<ZoomContainer>(DrawingRect));
+  StateReport::Register("zoom", Read<ZoomContainer>(Zoom));
+  StateReport::Register("undoCount", Read<DrawerMain>(UndoCount));
+  StateReport::Register("fills", Read<FillDrawer>(Fills));
   // Lines, stamps and texts arrive with their tools.
   for (const char* key : {"lines", "stamps", "texts"}) StateReport::Register(key, [] { return std::string("0"); });
-  StateReport::Register("popup",
-                        [] { return StateReport::JsonString(PopupManager::Name(PopupManager::Instance()->CurrentlyOpenPopup())); });
-  StateReport::Register("savedFiles", SavedFiles);
+  StateReport::Register("popup", Read<PopupManager>(Popup));
+  StateReport::Register("savedFiles", Read<Coloring>(SavedFiles));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scenes/MainScene.h"
 
+#include "persistence/SaveLoad.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -39,8 +40,9 @@ void MainScene::Build(eng::Scene& scene) {
   eng::GameObject* cameraObject = eng::GameObject::CreateIn(scene, "Main Camera");
   cameraObject->SetTag(SceneValues::MAIN_CAMERA_TAG);
   auto* camera = cameraObject->AddComponent<eng::Camera>();
-  camera->SetBackgroundColor(SceneValues::BACKGROUND_TOP);
+  camera->SetBackgroundColor(SceneValues::PAPER);
   cameraObject->AddComponent<MainCameraFit>();
 
+  SaveLoad::CreateSavingFolders();
   CanvasScreen::Build(scene);
 }

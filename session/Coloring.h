@@ -33,7 +33,6 @@ class Coloring : public Singleton<Coloring> {
   const std::vector<uint8_t>& BoolReadingColor() const { return boolReadingColor; }
   CurrentDrawingModel* CurrentDrawing() const { return currentDrawing.get(); }
   bool BusyLoadingColoringPage() const { return busyLoadingCanvasScreen || busyImportingColoringPage; }
-  eng::Texture2D* TempCleanColoringPage() const { return tempCleanColoringPage.get(); }
 
   // The canvas size of a fresh page: the page plus 5 % margins (none for a created mandala),
   // grown to the viewport's shape.

@@ -3,9 +3,19 @@
 #include <string>
 
 #include "canvas/DrawerMain.h"
+#include "chrome/PopupManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Toggle.h"
+
+// With a popup open the back key closes it; leaving the canvas for the index comes with the index.
+void WindowManager::Update() {
+  if (!eng::Engine::Current()->input().GetKeyDown(eng::Key::Back)) return;
+  eng::Log::Info("WindowManager: BackButton");
+  PopupManager* popups = PopupManager::Instance();
+  if (popups->IsPopupOpen()) popups->CloseAllPopups();
+}
 
 void WindowManager::SetCurrentScreenName(ScreenName name) {
   if (name == screenName) {

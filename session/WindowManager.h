@@ -42,7 +42,8 @@ class WindowManager : public Singleton<WindowManager> {
   eng::GameObject* BlockAllUserInputPanel = nullptr;
   eng::Toggle* FillButton = nullptr;
 
-  bool WantsUpdate() const override { return false; }
+  // The device's back key (Escape on the desktop).
+  void Update() override;
 
   ScreenType ActiveScreen() const { return activeScreen; }
   ScreenName CurrentScreenName() const { return screenName; }

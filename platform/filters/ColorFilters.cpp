@@ -14,11 +14,8 @@ inline uint8_t MulDiv255(unsigned x, unsigned y) {
   return static_cast<uint8_t>((t + (t >> 8)) >> 8);
 }
 
-inline uint8_t ValueOf(const uint8_t* p, MaskValue value) {
-  if (value == MaskValue::Alpha) return p[3];
-  unsigned grey = (299u * p[0] + 587u * p[1] + 114u * p[2] + 500u) / 1000u;
-  return MulDiv255(grey, p[3]);
-}
+// The ITU-R BT.601 luma in 8-bit fixed point.
+inline unsigned Grey(const uint8_t* p) { return (77u * p[0] + 150u * p[1] + 29u * p[2] + 128u) >> 8; }
 
 // For each output index: the two source indices and the weight of the second (0..256).
 struct LinearTaps {
@@ -48,23 +45,28 @@ std::vector<uint8_t> MaskPlane(const Texture2D& mask, MaskValue value, int width
   std::vector<uint8_t> converted;
   PixelView view = ViewOf(mask, converted);
   std::vector<uint8_t> plane(static_cast<size_t>(view.width) * view.height);
-  for (size_t i = 0; i < plane.size(); ++i) plane[i] = ValueOf(view.data + 4 * i, value);
+  if (value == MaskValue::Alpha) {
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = view.data[4 * i + 3];
+  } else {
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = MulDiv255(Grey(view.data + 4 * i), view.data[4 * i + 3]);
+  }
   if (view.width == width && view.height == height) return plane;
 
   std::vector<uint8_t> out(static_cast<size_t>(width) * height);
   LinearTaps columns = BuildLinearTaps(view.width, width);
   LinearTaps rows = BuildLinearTaps(view.height, height);
+  const int* first = columns.first.data();
+  const int* second = columns.second.data();
+  const int* weight = columns.weight.data();
   for (int y = 0; y < height; ++y) {
     const uint8_t* row0 = plane.data() + static_cast<size_t>(rows.first[static_cast<size_t>(y)]) * view.width;
     const uint8_t* row1 = plane.data() + static_cast<size_t>(rows.second[static_cast<size_t>(y)]) * view.width;
-    int wy = rows.weight[static_cast<size_t>(y)];
+    const int wy = rows.weight[static_cast<size_t>(y)];
     uint8_t* dst = out.data() + static_cast<size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      size_t a = static_cast<size_t>(columns.first[static_cast<size_t>(x)]);
-      size_t b = static_cast<size_t>(columns.second[static_cast<size_t>(x)]);
-      int wx = columns.weight[static_cast<size_t>(x)];
-      int top = row0[a] * (256 - wx) + row0[b] * wx;
-      int bottom = row1[a] * (256 - wx) + row1[b] * wx;
+      const int wx = weight[x];
+      const int top = row0[first[x]] * (256 - wx) + row0[second[x]] * wx;
+      const int bottom = row1[first[x]] * (256 - wx) + row1[second[x]] * wx;
       dst[x] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
     }
   }
@@ -74,15 +76,26 @@ std::vector<uint8_t> MaskPlane(const Texture2D& mask, MaskValue value, int width
 void ApplyColorOverlay(const PixelView& in, uint8_t* out, const ColorOverlay& settings) {
   const Color32 c = Color32::From(settings.color);
   const size_t count = static_cast<size_t>(in.width) * in.height;
-  std::vector<uint8_t> mask;
-  if (settings.mask) mask = MaskPlane(*settings.mask, MaskValue::Alpha, in.width, in.height);
+  uint8_t alphaOf[256];
+  for (unsigned v = 0; v < 256; ++v) alphaOf[v] = MulDiv255(c.a, v);
+  if (settings.mask) {
+    const std::vector<uint8_t> mask = MaskPlane(*settings.mask, MaskValue::Alpha, in.width, in.height);
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t* p = out + 4 * i;
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = alphaOf[mask[i]];
+    }
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
-    uint8_t alpha = settings.mask ? mask[i] : in.data[4 * i + 3];
+    uint8_t alpha = alphaOf[in.data[4 * i + 3]];
     uint8_t* p = out + 4 * i;
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
-    p[3] = MulDiv255(c.a, alpha);
+    p[3] = alpha;
   }
 }
 
@@ -90,34 +103,34 @@ void ApplyColorReplace(const PixelView& in, uint8_t* out, const ColorReplace& se
   const size_t count = static_cast<size_t>(in.width) * in.height;
   std::vector<uint8_t> mask;
   if (settings.mask) mask = MaskPlane(*settings.mask, MaskValue::GreyTimesAlpha, in.width, in.height);
-  float maskWeight[256];
-  for (int v = 0; v < 256; ++v) maskWeight[v] = (settings.invertMask ? 255 - v : v) / 255.0f;
+  // Mask levels as weights of 0..256.
+  int maskWeight[256];
+  for (int v = 0; v < 256; ++v) maskWeight[v] = ((settings.invertMask ? 255 - v : v) * 256 + 127) / 255;
   const Color32 target = Color32::From(settings.targetColor);
   const float key[3] = {settings.keyColor.r, settings.keyColor.g, settings.keyColor.b};
 
   // Pictures often repeat one colour (a flat fill before shading), so the selection is kept.
   int lastRgb = -1;
-  float selected = 0;
+  int selected = 0;  // intensity times selection, 256 = 1
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = in.data + 4 * i;
-    int rgb = s[0] << 16 | s[1] << 8 | s[2];
+    const int r = s[0], g = s[1], b = s[2];
+    const int rgb = r << 16 | g << 8 | b;
     if (rgb != lastRgb) {
       lastRgb = rgb;
-      float dr = s[0] / 255.0f - key[0], dg = s[1] / 255.0f - key[1], db = s[2] / 255.0f - key[2];
+      float dr = r / 255.0f - key[0], dg = g / 255.0f - key[1], db = b / 255.0f - key[2];
       float distance = std::sqrt((dr * dr + dg * dg + db * db) / 3.0f);
-      selected = settings.threshold > 0
-                     ? std::clamp(settings.boost * (1.0f - distance / settings.threshold), 0.0f, 1.0f)
-                     : (distance == 0 ? 1.0f : 0.0f);
-      selected *= settings.intensity;
+      float selection = settings.threshold > 0
+                            ? std::clamp(settings.boost * (1.0f - distance / settings.threshold), 0.0f, 1.0f)
+                            : (distance == 0 ? 1.0f : 0.0f);
+      selected = static_cast<int>(std::lround(std::max(0.0f, selection * settings.intensity) * 256.0f));
     }
-    float weight = settings.mask ? selected * maskWeight[mask[i]] : selected;
-    int w = static_cast<int>(std::clamp(weight, 0.0f, 1.0f) * 256.0f + 0.5f);
+    const int w = std::min(256, mask.empty() ? selected : (selected * maskWeight[mask[i]] + 128) >> 8);
     uint8_t* d = out + 4 * i;
-    uint8_t alpha = s[3];
-    d[0] = static_cast<uint8_t>(s[0] + (((target.r - s[0]) * w + 128) >> 8));
-    d[1] = static_cast<uint8_t>(s[1] + (((target.g - s[1]) * w + 128) >> 8));
-    d[2] = static_cast<uint8_t>(s[2] + (((target.b - s[2]) * w + 128) >> 8));
-    d[3] = alpha;
+    d[0] = static_cast<uint8_t>(r + (((target.r - r) * w + 128) >> 8));
+    d[1] = static_cast<uint8_t>(g + (((target.g - g) * w + 128) >> 8));
+    d[2] = static_cast<uint8_t>(b + (((target.b - b) * w + 128) >> 8));
+    d[3] = s[3];
   }
 }
 

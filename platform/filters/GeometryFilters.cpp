@@ -46,26 +46,75 @@ struct Accumulator {
   }
 };
 
-// `u`, `v` in pixel units with pixel centres at whole numbers.
-void SampleBilinear(const PixelView& in, float u, float v, uint8_t* out) {
-  float fu = std::floor(u), fv = std::floor(v);
-  int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
-  float tx = u - fu, ty = v - fv;
+// Rounds toward minus infinity without a library call.
+inline int Floor(float v) {
+  int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
+
+// Four neighbouring texels mixed by the weights (0..256) of the right and upper ones.
+inline void Blend(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11, int wx, int wy,
+                  uint8_t* out) {
+  if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
+    uint8_t mixed[3];
+    for (int c = 0; c < 3; ++c) {
+      const int top = p00[c] * (256 - wx) + p10[c] * wx;
+      const int bottom = p01[c] * (256 - wx) + p11[c] * wx;
+      mixed[c] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+    }
+    out[0] = mixed[0];
+    out[1] = mixed[1];
+    out[2] = mixed[2];
+    out[3] = 255;
+    return;
+  }
+  const float tx = static_cast<float>(wx) / 256, ty = static_cast<float>(wy) / 256;
   Accumulator sum;
-  sum.Add(PixelAt(in, x0, y0), (1 - tx) * (1 - ty));
-  sum.Add(PixelAt(in, x0 + 1, y0), tx * (1 - ty));
-  sum.Add(PixelAt(in, x0, y0 + 1), (1 - tx) * ty);
-  sum.Add(PixelAt(in, x0 + 1, y0 + 1), tx * ty);
+  sum.Add(p00, (1 - tx) * (1 - ty));
+  sum.Add(p10, tx * (1 - ty));
+  sum.Add(p01, (1 - tx) * ty);
+  sum.Add(p11, tx * ty);
   sum.Write(out, 1.0f);
 }
 
+// `u`, `v` in pixel units with pixel centres at whole numbers.
 void Sample(const PixelView& in, float u, float v, uint8_t* out) {
   if (in.filter == FilterMode::Point) {
-    std::memcpy(out, PixelAt(in, static_cast<int>(std::floor(u + 0.5f)), static_cast<int>(std::floor(v + 0.5f))),
-                4);
+    std::memcpy(out, PixelAt(in, Floor(u + 0.5f), Floor(v + 0.5f)), 4);
     return;
   }
-  SampleBilinear(in, u, v, out);
+  const int x0 = Floor(u), y0 = Floor(v);
+  const int wx = static_cast<int>((u - static_cast<float>(x0)) * 256 + 0.5f);
+  const int wy = static_cast<int>((v - static_cast<float>(y0)) * 256 + 0.5f);
+  if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.width && y0 + 1 < in.height) {
+    const uint8_t* p00 = in.data + (static_cast<size_t>(y0) * in.width + x0) * 4;
+    const uint8_t* p01 = p00 + static_cast<size_t>(in.width) * 4;
+    Blend(p00, p00 + 4, p01, p01 + 4, wx, wy, out);
+    return;
+  }
+  Blend(PixelAt(in, x0, y0), PixelAt(in, x0 + 1, y0), PixelAt(in, x0, y0 + 1), PixelAt(in, x0 + 1, y0 + 1), wx, wy,
+        out);
+}
+
+// Along one axis of an axis-aligned resample: for each output pixel the two texels (wrapped) and
+// the weight of the second; a point-filtered source gets the nearest texel twice.
+struct AxisTaps {
+  std::vector<int> first, second, weight;
+};
+
+AxisTaps BuildAxisTaps(float start, float step, int count, int size, WrapMode wrap, bool nearest) {
+  AxisTaps taps;
+  taps.first.resize(static_cast<size_t>(count));
+  taps.second.resize(static_cast<size_t>(count));
+  taps.weight.resize(static_cast<size_t>(count));
+  for (int o = 0; o < count; ++o) {
+    const float u = start + (static_cast<float>(o) + 0.5f) * step - 0.5f;
+    const int i0 = nearest ? Floor(u + 0.5f) : Floor(u);
+    taps.first[static_cast<size_t>(o)] = Wrap(i0, size, wrap);
+    taps.second[static_cast<size_t>(o)] = Wrap(nearest ? i0 : i0 + 1, size, wrap);
+    taps.weight[static_cast<size_t>(o)] = nearest ? 0 : static_cast<int>((u - static_cast<float>(i0)) * 256 + 0.5f);
+  }
+  return taps;
 }
 
 bool IsWhole(float v) { return std::fabs(v - std::round(v)) < 1e-4f; }
@@ -121,8 +170,8 @@ void ApplyCrop(const PixelView& in, uint8_t* out, int outWidth, int outHeight, c
   const float y0 = settings.area.y * static_cast<float>(in.height);
   const float stepX = settings.area.width * static_cast<float>(in.width) / static_cast<float>(outWidth);
   const float stepY = settings.area.height * static_cast<float>(in.height) / static_cast<float>(outHeight);
-  const bool pixelAligned = IsWhole(x0) && IsWhole(y0) && IsWhole(stepX) && IsWhole(stepY) &&
-                            std::lround(stepX) == 1 && std::lround(stepY) == 1;
+  const bool pixelAligned = IsWhole(x0) && IsWhole(y0) && IsWhole(stepX) && IsWhole(stepY) && std::lround(stepX) == 1 &&
+                            std::lround(stepY) == 1;
   const int left = static_cast<int>(std::lround(x0)), bottom = static_cast<int>(std::lround(y0));
   if (pixelAligned && left >= 0 && bottom >= 0 && left + outWidth <= in.width && bottom + outHeight <= in.height) {
     for (int y = 0; y < outHeight; ++y)
@@ -130,10 +179,20 @@ void ApplyCrop(const PixelView& in, uint8_t* out, int outWidth, int outHeight, c
                   in.data + (static_cast<size_t>(bottom + y) * in.width + left) * 4, static_cast<size_t>(outWidth) * 4);
     return;
   }
+  const bool nearest = in.filter == FilterMode::Point;
+  const AxisTaps columns = BuildAxisTaps(x0, stepX, outWidth, in.width, in.wrap, nearest);
+  const AxisTaps rows = BuildAxisTaps(y0, stepY, outHeight, in.height, in.wrap, nearest);
+  const size_t stride = static_cast<size_t>(in.width) * 4;
   for (int y = 0; y < outHeight; ++y) {
-    float v = y0 + (static_cast<float>(y) + 0.5f) * stepY - 0.5f;
+    const uint8_t* row0 = in.data + static_cast<size_t>(rows.first[static_cast<size_t>(y)]) * stride;
+    const uint8_t* row1 = in.data + static_cast<size_t>(rows.second[static_cast<size_t>(y)]) * stride;
+    const int wy = rows.weight[static_cast<size_t>(y)];
     uint8_t* row = out + static_cast<size_t>(y) * outWidth * 4;
-    for (int x = 0; x < outWidth; ++x) Sample(in, x0 + (static_cast<float>(x) + 0.5f) * stepX - 0.5f, v, row + 4 * x);
+    for (int x = 0; x < outWidth; ++x) {
+      const size_t a = static_cast<size_t>(columns.first[static_cast<size_t>(x)]) * 4;
+      const size_t b = static_cast<size_t>(columns.second[static_cast<size_t>(x)]) * 4;
+      Blend(row0 + a, row0 + b, row1 + a, row1 + b, columns.weight[static_cast<size_t>(x)], wy, row + 4 * x);
+    }
   }
 }
 

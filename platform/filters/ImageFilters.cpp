@@ -48,8 +48,7 @@ void RunStep(const ImageFilter& filter, const fk::PixelView& in, uint8_t* out, V
 
 // Makes the destination RGBA32 of `size`, keeping what it holds when it already is.
 void PrepareDestination(Texture2D& destination, Vec2Int size) {
-  if (destination.format() != TextureFormat::RGBA32 || destination.width() != size.x ||
-      destination.height() != size.y)
+  if (destination.format() != TextureFormat::RGBA32 || destination.width() != size.x || destination.height() != size.y)
     destination.Reinitialize(size.x, size.y, TextureFormat::RGBA32);
 }
 

@@ -193,7 +193,8 @@ TEST_P(FillGradientTest, GradientFillIsLightestAtTheTapAndTheBaseColourFarAway) 
   auto mask = RadialMask(64);
   fill->fillObjectTemplate = [mask](eng::Transform* parent) {
     eng::GameObject* object = fillArea::CreateFromTemplate(parent);
-    for (GradientPainter* painter : object->GetComponentsInChildren<GradientPainter>()) painter->radialGradientTexture = mask;
+    for (GradientPainter* painter : object->GetComponentsInChildren<GradientPainter>())
+      painter->radialGradientTexture = mask;
     return object;
   };
   fill->gradientType = GradientType::radial;
@@ -283,7 +284,8 @@ TEST_F(FillDrawerTest, AtTheLastAreaNumberNewAreasStopAndFilledOnesStillReColour
   EXPECT_EQ(IdAt(map.width - 3, map.height - 2), 0);
   EXPECT_EQ(CountLines("Fill: the drawing has 32767 fill areas"), 1);
   EXPECT_EQ(logLines.size(), 1u);
-  int16_t last = IdAt(1 + 2 * ((FillDrawer::MAX_FILL_AREAS - 1) % columns), 1 + 2 * ((FillDrawer::MAX_FILL_AREAS - 1) / columns));
+  int16_t last =
+      IdAt(1 + 2 * ((FillDrawer::MAX_FILL_AREAS - 1) % columns), 1 + 2 * ((FillDrawer::MAX_FILL_AREAS - 1) / columns));
   EXPECT_EQ(last, FillDrawer::MAX_FILL_AREAS);
   size_t entries = DrawerMain::Instance()->UndoStack().size();
   Tap(1, 1);

@@ -68,8 +68,8 @@ TEST(FillFloodTest, FloodMarksTheRegionBlockedAndReportsItsBoundingBox) {
 
 struct ThickLineTap {
   const char* name;
-  int x;          // tap column on row 6; the line covers columns 3 to 11
-  int reachedX;   // a column of the region that must fill, -1 for none
+  int x;         // tap column on row 6; the line covers columns 3 to 11
+  int reachedX;  // a column of the region that must fill, -1 for none
 };
 
 class FillThickLineTest : public ::testing::TestWithParam<ThickLineTap> {};
@@ -89,14 +89,12 @@ TEST_P(FillThickLineTest, TapOnLineArtFillsTheNearestRegionWithinFourPixels) {
   EXPECT_EQ(map.fillCanvasColors, ReferenceFlood(workMap, map.width, map.height, map.Index(tap.reachedX, 6)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, FillThickLineTest,
-                         ::testing::Values(ThickLineTap{"RightEdgeOfLine", 11, 12},
-                                           ThickLineTap{"ThreeInsideRightEdge", 8, 13},
-                                           ThickLineTap{"FourInsideBothEdges", 7, -1},
-                                           ThickLineTap{"OneInsideLeftEdge", 3, 1},
-                                           ThickLineTap{"ThreeRightOfTheLine", 14, 13},
-                                           ThickLineTap{"BetweenLineAndBorder", 1, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Taps, FillThickLineTest,
+    ::testing::Values(ThickLineTap{"RightEdgeOfLine", 11, 12}, ThickLineTap{"ThreeInsideRightEdge", 8, 13},
+                      ThickLineTap{"FourInsideBothEdges", 7, -1}, ThickLineTap{"OneInsideLeftEdge", 3, 1},
+                      ThickLineTap{"ThreeRightOfTheLine", 14, 13}, ThickLineTap{"BetweenLineAndBorder", 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillFloodTest, SeekPrefersAFilledPixelOverBlockedOnesAndLooksRightFirst) {
   TestMap map = TestMap::FromFixture("thick_line.txt");
@@ -142,8 +140,7 @@ TEST(FillFloodTest, RandomLineMapsFloodLikeAPlainEightConnectedFlood) {
       if (map.boolProcessColor[static_cast<size_t>(start)]) continue;
       std::vector<uint8_t> before = map.boolProcessColor;
       std::vector<FloodLine> queue;
-      FillBounds bounds =
-          FloodFill::calculateFillArea(map.View(), start, TapBounds(map, start), queue);
+      FillBounds bounds = FloodFill::calculateFillArea(map.View(), start, TapBounds(map, start), queue);
 
       std::vector<uint8_t> expected = ReferenceFlood(before, width, height, start);
       ASSERT_EQ(map.fillCanvasColors, expected) << "round " << round << "\n" << fill_test::Draw(map, expected);

@@ -62,6 +62,7 @@ class FillScene : public ::testing::Test {
     fill->fillObjectParent = fillParent;
     DrawerMain::Instance();
     engine.Frame(1.0 / 60);
+    DrawerMain::Instance()->ChangeDrawingModeToFill(true);
   }
 
   ~FillScene() override {
@@ -74,6 +75,9 @@ class FillScene : public ::testing::Test {
     width = map.width;
     height = map.height;
     zoom->transform()->SetSizeDelta({static_cast<float>(width), static_cast<float>(height)});
+    // Canvas pixels on whole screen pixels, also for odd sizes.
+    zoom->transform()->SetPosition(
+        {kScreen / 2.0f + static_cast<float>(width % 2) / 2, kScreen / 2.0f + static_cast<float>(height % 2) / 2, 0});
     fill->ResetFillArrays(map.lineMap, {width, height});
     fill->initProcessColor(map.lineMap);
   }
@@ -98,7 +102,8 @@ class FillScene : public ::testing::Test {
 
   fillArea* Area(int number) const {
     const auto& areas = fill->FillObjects();
-    if (number <= 0 || static_cast<size_t>(number) >= areas.size() || !areas[static_cast<size_t>(number)]) return nullptr;
+    if (number <= 0 || static_cast<size_t>(number) >= areas.size() || !areas[static_cast<size_t>(number)])
+      return nullptr;
     return areas[static_cast<size_t>(number)]->GetComponent<fillArea>();
   }
   int AreaCount() const { return static_cast<int>(fill->FillObjects().size()) - 1; }

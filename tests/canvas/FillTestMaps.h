@@ -17,10 +17,10 @@ namespace fill_test {
 struct TestMap {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> lineMap;          // 1 where the art has a line
-  std::vector<uint8_t> expected;         // 1 where the art marks a pixel the tap reaches
-  int tap = -1;                          // index of 'T' or 'X', -1 when the art has none
-  std::vector<uint8_t> boolProcessColor; // line map plus blocked row ends
+  std::vector<uint8_t> lineMap;           // 1 where the art has a line
+  std::vector<uint8_t> expected;          // 1 where the art marks a pixel the tap reaches
+  int tap = -1;                           // index of 'T' or 'X', -1 when the art has none
+  std::vector<uint8_t> boolProcessColor;  // line map plus blocked row ends
   std::vector<uint8_t> fillCanvasColors;
   std::vector<int16_t> fillObjectIDForPixel;
 

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
@@ -38,15 +39,14 @@ TEST_P(GradientMaskCropTest, CropIsCentredOnTheFocusAndReachesTheFarthestEdge) {
   EXPECT_FLOAT_EQ(crop.height, c.expected.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, GradientMaskCropTest,
-    ::testing::Values(
-        // m = 20: offsets (m - w/2) / 2m and (m - h/2) / 2m.
-        CropCase{"AtTheCentre", {0, 0}, {40, 20}, {0, 0.25f, 1, 0.5f}},
-        // a = 0 and m = w: the crop starts half-way and spans half the mask.
-        CropCase{"AtTheLeftEdgeOnTheMiddleRow", {-20, 0}, {40, 20}, {0.5f, 0.375f, 0.5f, 0.25f}},
-        CropCase{"AtTheTopRightCorner", {20, 10}, {40, 20}, {0, 0.25f, 0.5f, 0.25f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taps, GradientMaskCropTest,
+                         ::testing::Values(
+                             // m = 20: offsets (m - w/2) / 2m and (m - h/2) / 2m.
+                             CropCase{"AtTheCentre", {0, 0}, {40, 20}, {0, 0.25f, 1, 0.5f}},
+                             // a = 0 and m = w: the crop starts half-way and spans half the mask.
+                             CropCase{"AtTheLeftEdgeOnTheMiddleRow", {-20, 0}, {40, 20}, {0.5f, 0.375f, 0.5f, 0.25f}},
+                             CropCase{"AtTheTopRightCorner", {20, 10}, {40, 20}, {0, 0.25f, 0.5f, 0.25f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class GradientIntensityTest : public ::testing::Test {
  protected:
@@ -157,6 +157,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, GradientShadeTest,
                          ::testing::Values(ShadeCase{"Plain", false, 0, true}, ShadeCase{"Inverted", true, 0, false},
                                            ShadeCase{"TurnedHalfWay", false, 180, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GradientPainterTest, PackedMaskIsLoadedWhenFirstNeeded) {
+  eng::Resources::SetRoot(MANDALA_RESOURCES);
+  GradientPainter* painter = SpritePainter(32);
+  painter->gradientType = GradientType::radial;
+  painter->intensity = 1;
+
+  painter->applyColoringAndGradient({0, 0}, Color(0, 0, 0), false);
+
+  ASSERT_TRUE(painter->radialGradientTexture);
+  EXPECT_EQ(painter->baseGradientMaskTexture, painter->radialGradientTexture);
+  EXPECT_GT(painter->fillTexture->GetPixel32(16, 16).r, 200);
+  EXPECT_LT(painter->fillTexture->GetPixel32(0, 0).r, 30);
+}
 
 TEST_F(GradientPainterTest, ButtonPreviewKeepsItsTransparentPixels) {
   eng::GameObject* object = eng::GameObject::CreateIn(scene, "button");
