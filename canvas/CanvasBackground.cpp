@@ -149,7 +149,6 @@ void CanvasBackground::SetCleanColoringPageTexture(std::shared_ptr<eng::Texture2
 void CanvasBackground::SetVisibilityLoadedColoringPage(bool isVisible) { SetActive(loadedColoringPage, isVisible); }
 void CanvasBackground::SetVisibilityCleanColoringPage(bool isVisible) { SetActive(cleanColoringPage, isVisible); }
 void CanvasBackground::SetVisibilityStampTextContainer(bool isVisible) { SetActive(textAndStampContainer, isVisible); }
-void CanvasBackground::SetVisibilityOfStampPanel(bool isVisible) { SetActive(stampPanel, isVisible); }
 
 // Drawing the line art three times a fifth of a pixel apart thickens and smooths it on screen.
 void CanvasBackground::SetVisibiltyCleanColoringPageOffsetOverlay(bool isVisible) {

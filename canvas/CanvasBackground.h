@@ -36,7 +36,6 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   eng::Transform* borderTopRight = nullptr;
   eng::Transform* bottomBackground = nullptr;
   eng::GameObject* textAndStampContainer = nullptr;
-  eng::GameObject* stampPanel = nullptr;
   std::vector<eng::GameObject*> canvasOnlyObjects;
 
   // Measured values.
@@ -59,7 +58,6 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   void SetVisibilityLoadedColoringPage(bool isVisible);
   void SetVisibilityCleanColoringPage(bool isVisible);
   void SetVisibilityStampTextContainer(bool isVisible);
-  void SetVisibilityOfStampPanel(bool isVisible);
   void SetVisibiltyCleanColoringPageOffsetOverlay(bool isVisible);
   void SetColoringPageAsMysteryPageOrNot(bool isMystery);
   void StitchFrameBorderToColoringPage(const eng::Transform* refImage);

@@ -4,7 +4,6 @@
 // the canvas-is-clear and save-is-necessary flags, the undo history and clearing the canvas.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +44,6 @@ class DrawerMain : public Singleton<DrawerMain> {
   void ChangeDrawingModeToText(bool on);
   void ChangeDrawingModeToEraser(bool on);
   void SetFloodfillEnabled(bool status);
-  IDrawer* ActiveDrawer() const { return activeDrawer; }
   DrawingModes ActiveDrawingMode() const { return activeDrawingMode; }
   void SetActiveDrawingMode(DrawingModes mode);
 
@@ -75,9 +73,6 @@ class DrawerMain : public Singleton<DrawerMain> {
   void SetBoolCanvasClear(bool clear) { boolCanvasClear = clear; }
   bool BoolSaveNecessary() const { return boolSaveNecessary; }
   void SetBoolSaveNecessary(bool necessary) { boolSaveNecessary = necessary; }
-  std::map<std::string, int>& SortingOrder() { return sortingOrder; }
-  float MinimumDragDistance() const { return minimumDragDistance; }
-  bool BoolDrawing() const { return boolDrawing; }
 
   // The scene's bottom tool bar (shown on the canvas screens) and the fill tool's button.
   eng::GameObject* bottomToolBar = nullptr;

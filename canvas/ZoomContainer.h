@@ -31,7 +31,6 @@ class ZoomContainer : public Singleton<ZoomContainer> {
   void SetZooming(bool value) { zooming = value; }
   bool PanOnly() const { return panOnly; }
   bool HasPushed() const { return hasPushed; }
-  eng::Vec2 PushForce() const { return pushForce; }
 
   static void SetMinZoomFactor(float minFactor);
   void SetMinZoomFactor(const eng::Transform* refTransform);
@@ -49,8 +48,6 @@ class ZoomContainer : public Singleton<ZoomContainer> {
 
   void EnablePush() { hasPushed = true; }
   void ResetPush();
-  // Tests and the dispatcher's swipe hand-over: the velocity a glide starts with.
-  void SetPushForce(eng::Vec2 force) { pushForce = force; }
 
  private:
   void KeepWithinScreenBorders();

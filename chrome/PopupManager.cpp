@@ -65,13 +65,6 @@ void PopupManager::BtnUserPressedConfirm() {
   CloseAllPopups();
 }
 
-void PopupManager::ShowClearPopup(bool status) {
-  if (status)
-    OpenPopup(PopupType::ClearDrawing);
-  else
-    ClosePopup(PopupType::ClearDrawing);
-}
-
 const char* PopupManager::Name(PopupType type) {
   switch (type) {
     case PopupType::OtherApps: return "OtherApps";

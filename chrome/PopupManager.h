@@ -52,7 +52,6 @@ class PopupManager : public Singleton<PopupManager> {
   void ClosePopup(PopupType type);
   void CloseAllPopups();
   void BtnUserPressedConfirm();
-  void ShowClearPopup(bool status);
 
   PopupType CurrentlyOpenPopup() const { return currentlyOpenPopup; }
   bool IsPopupOpen() const { return currentlyOpenPopup != PopupType::none; }

@@ -272,12 +272,28 @@ void Canvas::DrawOverlay(cairo_t* cr, int width, int height) {
   Refresh();
   cairo_surface_t* surface = cairo_get_target(cr);
   cairo_surface_flush(surface);
-  {
+  float k = scaleFactor();
+  Affine2D toTarget = Affine2D{1, 0, 0, -1, 0, static_cast<double>(height)} * Affine2D::Scaling(k, k) *
+                      transform()->WorldToLocal();
+  // Only the compositor's clip may be drawn: outside it the screen already holds this canvas, and
+  // drawing half-transparent pixels again there would darken them frame after frame.
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  std::vector<RectInt> areas;
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+      int x1 = std::min(width, static_cast<int>(std::ceil(r.x + r.width)));
+      int y1 = std::min(height, static_cast<int>(std::ceil(r.y + r.height)));
+      if (x1 > x0 && y1 > y0) areas.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  } else {
+    areas.push_back({0, 0, width, height});
+  }
+  cairo_rectangle_list_destroy(clip);
+  for (const RectInt& area : areas) {
     RenderContext context(cairo_image_surface_get_data(surface), width, height,
-                          cairo_image_surface_get_stride(surface), {0, 0, width, height});
-    float k = scaleFactor();
-    Affine2D toTarget = Affine2D{1, 0, 0, -1, 0, static_cast<double>(height)} * Affine2D::Scaling(k, k) *
-                        transform()->WorldToLocal();
+                          cairo_image_surface_get_stride(surface), area);
     DrawItems(context, toTarget);
   }
   cairo_surface_mark_dirty(surface);

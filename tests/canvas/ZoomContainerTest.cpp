@@ -108,7 +108,9 @@ TEST_F(ZoomTest, ThePanNeverOpensAGapAtAnyEdge) {
 TEST_F(ZoomTest, AReleasedPanGlidesOnWithDecayingSteps) {
   Pinch(200, 1000);
   zoom->ResetPush();
-  zoom->SetPushForce({10, 0});
+  // A pan whose last step moved the drawing by 10, then the finger lifts.
+  zoom->SetStartDragingPosition({540, 1072});
+  zoom->HandleSingleFingerDraging({550, 1072});
   zoom->EnablePush();
   std::vector<float> steps;
   for (int frame = 0; frame < 10; ++frame) {

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "canvas/CanvasBackground.h"
+#include "canvas/DrawerMain.h"
+#include "canvas/FillDrawer.h"
+#include "canvas/InputKeyManager.h"
+#include "canvas/ZoomContainer.h"
+#include "chrome/PopupManager.h"
+#include "colour/ComplexColorbar.h"
+#include "colour/MainColorBarController.h"
+#include "colour/ShowExtendBar.h"
 #include "platform/Camera.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
@@ -7,6 +16,8 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneValues.h"
+#include "session/Coloring.h"
+#include "session/WindowManager.h"
 
 namespace scenes_test {
 namespace {
@@ -14,6 +25,18 @@ namespace {
 class ScenesTest : public ::testing::Test {
  protected:
   ScenesTest() {
+    // Every test builds a new engine, so the scene singletons must forget the previous one.
+    FillDrawer::ResetForTests();
+    DrawerMain::ResetForTests();
+    ZoomContainer::ResetForTests();
+    CanvasBackground::ResetForTests();
+    Coloring::ResetForTests();
+    WindowManager::ResetForTests();
+    InputKeyManager::ResetForTests();
+    PopupManager::ResetForTests();
+    ComplexColorbar::ResetForTests();
+    MainColorBarController::ResetForTests();
+    ShowExtendBar::ResetForTests();
     LoadingScene::Register();
     MainScene::Register();
     eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);
@@ -48,15 +71,11 @@ TEST_F(ScenesTest, TheMainCameraSeesTheScreenOnePixelAUnitAndFollowsResizes) {
   EXPECT_EQ(camera->transform()->position().xy(), eng::Vec2(270, 480));
 }
 
-TEST_F(ScenesTest, ThePlaceholderShowsTheWarmBackgroundWithTheTitleAbove) {
-  Frames(3);
-  eng::Compositor& screen = engine.compositor();
-  EXPECT_TRUE(Near(screen.ScreenPixel(2, 2), SceneValues::BACKGROUND_BOTTOM));
-  EXPECT_TRUE(Near(screen.ScreenPixel(180, 637), SceneValues::BACKGROUND_TOP));
-  int titleRow = static_cast<int>(640 * SceneValues::TITLE_CENTRE_Y);
-  int titlePixels = 0;
-  for (int x = 0; x < 360; ++x) titlePixels += Near(screen.ScreenPixel(x, titleRow), SceneValues::TITLE_COLOUR);
-  EXPECT_GT(titlePixels, 20);
+TEST_F(ScenesTest, StartsOnTheCanvasWithABlankWhitePage) {
+  Frames(10);
+  ASSERT_TRUE(Coloring::Instance()->CurrentDrawing());
+  eng::Color32 centre = engine.compositor().ScreenPixel(180, 320);
+  EXPECT_TRUE(Near(centre, eng::Color::White()));
 }
 
 }  // namespace
