@@ -92,6 +92,21 @@ ScriptOutcome SelectColour(ScriptHost& host, const std::vector<ScriptValue>& arg
   return ScriptOutcome::Ok();
 }
 
+ScriptOutcome SelectGradient(ScriptHost& host, const std::vector<ScriptValue>& args) {
+  static const std::pair<const char*, GradientType> kTypes[] = {
+      {"none", GradientType::none}, {"radial", GradientType::radial},
+      {"diagonal", GradientType::diagonal}, {"ripple", GradientType::ripple}};
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
+  for (const auto& [name, type] : kTypes) {
+    if (args[0].text != name) continue;
+    FillDrawer* fill = FillDrawer::Instance();
+    fill->gradientType = type;
+    fill->intensity = args[1].Float();
+    return ScriptOutcome::Ok();
+  }
+  return ScriptOutcome::Fail(eng::kExitBadInput, "'" + args[0].text + "' is not a gradient (none, radial, diagonal, ripple)");
+}
+
 std::string Number(double value) { return StateReport::JsonNumber(std::round(value * 100) / 100); }
 
 // Readers may run before the main scene exists (a dump in the first frames); they never create a
@@ -175,5 +190,9 @@ void CanvasScriptCommands::Register() {
   eng::ScriptCommands::Register(
       "select-colour", {{{ScriptArgKind::Channel, "R"}, {ScriptArgKind::Channel, "G"}, {ScriptArgKind::Channel, "B"}}},
       SelectColour);
+  // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
+  eng::ScriptCommands::Register("select-gradient",
+                                {{{ScriptArgKind::Word, "TYPE"}, {ScriptArgKind::Number, "INTENSITY"}}},
+                                SelectGradient);
   RegisterStateKeys();
 }
