@@ -1,6 +1,8 @@
 // The dispatcher's tools, colour, flags and clearing; touches are in DrawerMainTouches.cpp and
 // the undo history in DrawerMainUndo.cpp.
 #include "canvas/DrawerMain.h"
+#include "colour/MainColorBarController.h"
+#include "colour/ShowExtendBar.h"
 
 #include <cmath>
 
@@ -87,14 +89,23 @@ void DrawerMain::ActivateTool(IDrawer* drawer, bool becomesPrevious) {
   if (drawer) drawer->ActivateDrawer();
 }
 
-// Ending stamp and text editing, the colour bar's rebuild and rainbow option and the tool settings
-// bars belong to the stamp, text, colour bar and settings bar pieces; the switches below call them
-// once those exist.
+namespace {
+void RebuildColourBar() {
+  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->RebuildColorBar();
+}
+void HideExtendBar() {
+  if (ShowExtendBar* extendBar = ShowExtendBar::Instance()) extendBar->SetShown(false);
+}
+}  // namespace
+
+// Ending stamp and text editing, the rainbow option and the tool settings buttons belong to the
+// stamp, text, brush and settings bar pieces; the switches below call them once those exist.
 void DrawerMain::ChangeDrawingModeToLine(bool on) {
   if (!on) return;
   eng::Log::Info("ChangeDrawingMode to Line");
   SetActiveDrawingMode(DrawingModes::line);
   ActivateTool(drawerSolidLine, true);
+  RebuildColourBar();
   afterColorChange.Raise();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
@@ -103,6 +114,8 @@ void DrawerMain::ChangeDrawingModeToFill(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::fill);
   ActivateTool(drawerFloodfill, true);
+  HideExtendBar();
+  RebuildColourBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetVisible);
 }
 
@@ -110,12 +123,14 @@ void DrawerMain::ChangeDrawingModeToStamp(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::stamp);
   ActivateTool(drawerStampLine, true);
+  HideExtendBar();
 }
 
 void DrawerMain::ChangeDrawingModeToText(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::text);
   ActivateTool(drawerText, true);
+  HideExtendBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
@@ -123,6 +138,7 @@ void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::erase);
   ActivateTool(drawerEraserLine, false);
+  HideExtendBar();
 }
 
 void DrawerMain::SetFloodfillEnabled(bool status) {
@@ -135,6 +151,8 @@ void DrawerMain::SetFloodfillEnabled(bool status) {
 
 void DrawerMain::ChangeCurColor(eng::Color newColor) {
   curColor = newColor;
+  MainColorBarController* bar = MainColorBarController::Instance();
+  if (bar) bar->RegisterColorScrollPosition();
   if (activeDrawer) activeDrawer->ChangeColor();
   for (eng::Image* image : coloredImages)
     if (image) image->SetColor(curColor);
@@ -148,6 +166,7 @@ void DrawerMain::ChangeCurColor(eng::Color newColor) {
       ChangeDrawingModeToLine(true);
     WindowManager::Instance()->ActivateDrawingToolButton(fill ? "Fill" : "Line", false);
   }
+  if (bar) bar->RebuildColorBar();
 }
 
 void DrawerMain::ChangeCurColor(const eng::Image* newColorObject) {
@@ -174,6 +193,7 @@ void DrawerMain::BtnConfirmedClearTheCanvas() {
 
 void DrawerMain::ClearCanvas() {
   eng::Log::Info("DrawerMain: Clear Canvas");
+  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->ResetColorBar();
   ClearObjects();
   CanvasBackground::Instance()->SetVisibilityLoadedColoringPage(false);
 }

@@ -4,6 +4,8 @@
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
+#include "colour/MainColorBarController.h"
+#include "colour/ShowExtendBar.h"
 #include "canvas/ZoomContainer.h"
 #include "chrome/PopupManager.h"
 #include "platform/Engine.h"
@@ -187,7 +189,12 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
       timeStartTouch = now;
       touchBeginPosition = position;
       boolBeginFired = true;
-      // Closing the colour picker and the extend bar here comes with those pieces.
+      // Closing the colour picker comes with the picker.
+      ShowExtendBar* extendBar = ShowExtendBar::Instance();
+      if (extendBar && extendBar->IsShown()) {
+        eng::Log::Info("DrawerMain. Do some work like closing colorpicker");
+        extendBar->SetShown(false);
+      }
     }
   }
 
@@ -205,6 +212,7 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
       boolSaveNecessary = true;
     }
     ResetStrokeFlags();
+    if (MainColorBarController* bar = MainColorBarController::Instance()) bar->RebuildColorBar();
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "tests/support/SceneSingletons.h"
 
 #include <unistd.h>
 
@@ -48,14 +49,7 @@ using eng::Transform;
 using eng::Vec2;
 
 inline void ResetSingletons() {
-  FillDrawer::ResetForTests();
-  DrawerMain::ResetForTests();
-  ZoomContainer::ResetForTests();
-  CanvasBackground::ResetForTests();
-  Coloring::ResetForTests();
-  WindowManager::ResetForTests();
-  InputKeyManager::ResetForTests();
-  PopupManager::ResetForTests();
+  ResetSceneSingletonsForTests();
   ZoomContainer::SetMinZoomFactor(ZoomContainer::MIN_ZOOM_FACTOR_DEFAULT);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "tests/support/SceneSingletons.h"
 
 #include <algorithm>
 #include <string>
@@ -31,14 +32,7 @@
 namespace fill_test {
 
 inline void ResetSingletons() {
-  FillDrawer::ResetForTests();
-  DrawerMain::ResetForTests();
-  ZoomContainer::ResetForTests();
-  CanvasBackground::ResetForTests();
-  Coloring::ResetForTests();
-  WindowManager::ResetForTests();
-  InputKeyManager::ResetForTests();
-  PopupManager::ResetForTests();
+  ResetSceneSingletonsForTests();
 }
 
 class FillScene : public ::testing::Test {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "tests/support/SceneSingletons.h"
 
 #include <string>
 #include <vector>
@@ -73,13 +74,7 @@ class ColourBarFixture : public ::testing::Test {
   }
 
   static void ResetSingletons() {
-    ComplexColorbar::ResetForTests();
-    MainColorBarController::ResetForTests();
-    ShowExtendBar::ResetForTests();
-    DrawerMain::ResetForTests();
-    InputKeyManager::ResetForTests();
-    WindowManager::ResetForTests();
-    Coloring::ResetForTests();
+    ResetSceneSingletonsForTests();
   }
 
   static GameObject* MakeRect(const std::string& name, Transform* parent, Rect r) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/SceneSingletons.h"
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
@@ -25,18 +26,7 @@ namespace {
 class ScenesTest : public ::testing::Test {
  protected:
   ScenesTest() {
-    // Every test builds a new engine, so the scene singletons must forget the previous one.
-    FillDrawer::ResetForTests();
-    DrawerMain::ResetForTests();
-    ZoomContainer::ResetForTests();
-    CanvasBackground::ResetForTests();
-    Coloring::ResetForTests();
-    WindowManager::ResetForTests();
-    InputKeyManager::ResetForTests();
-    PopupManager::ResetForTests();
-    ComplexColorbar::ResetForTests();
-    MainColorBarController::ResetForTests();
-    ShowExtendBar::ResetForTests();
+    ResetSceneSingletonsForTests();
     LoadingScene::Register();
     MainScene::Register();
     eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);

@@ -1,0 +1,29 @@
+// Every test builds a new engine, so the scene singletons must forget the previous one (whose
+// destruction marked them as quitting).
+#pragma once
+
+#include "canvas/CanvasBackground.h"
+#include "canvas/DrawerMain.h"
+#include "canvas/FillDrawer.h"
+#include "canvas/InputKeyManager.h"
+#include "canvas/ZoomContainer.h"
+#include "chrome/PopupManager.h"
+#include "colour/ComplexColorbar.h"
+#include "colour/MainColorBarController.h"
+#include "colour/ShowExtendBar.h"
+#include "session/Coloring.h"
+#include "session/WindowManager.h"
+
+inline void ResetSceneSingletonsForTests() {
+  FillDrawer::ResetForTests();
+  DrawerMain::ResetForTests();
+  ZoomContainer::ResetForTests();
+  CanvasBackground::ResetForTests();
+  Coloring::ResetForTests();
+  WindowManager::ResetForTests();
+  InputKeyManager::ResetForTests();
+  PopupManager::ResetForTests();
+  ComplexColorbar::ResetForTests();
+  MainColorBarController::ResetForTests();
+  ShowExtendBar::ResetForTests();
+}
