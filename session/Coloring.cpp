@@ -1,6 +1,6 @@
-// Opening drawings on the canvas. Saved drawings, their stamps and texts, the colour history, the
-// colour bar's scroll hint, the zoom explanation popup, advertising and analytics come with their
-// own pieces; the openings below call what exists and say where the rest joins.
+// Opening drawings on the canvas. Saved pictures, their stamps and texts, the zoom explanation
+// popup, advertising and analytics come with their own pieces; the openings below call what exists
+// and say where the rest joins.
 #include "session/Coloring.h"
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "canvas/CanvasBackground.h"
+#include "colour/MainColorBarController.h"
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
@@ -98,6 +99,7 @@ eng::Routine Coloring::loadKleurplaatFromImagePostInterstitial(std::shared_ptr<C
   co_await eng::NextFrame{};
   WindowManager* windows = WindowManager::Instance();
   currentDrawing = std::make_unique<CurrentDrawingModel>();
+  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->ShowColorScrollExample();
   windows->SetCurrentScreenName(WindowManager::ScreenName::NormalColoring);
 
   bool canvasClear = true;
@@ -158,6 +160,7 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
   ZoomContainer::Instance()->ResetZoom();
   drawer->SetDrawingEnabled(false);
   if (coloringPage->IsSavedDrawing()) {
+    if (MainColorBarController* bar = MainColorBarController::Instance()) bar->LoadColorHystory(coloringPage->Name);
     eng::Log::Warning("Load: no kleurplaat texture..... break..");
     endLoadingFailed();
     co_return;
@@ -259,6 +262,7 @@ void Coloring::ShowClearCanvas() {
   currentDrawing->ColoringPage = std::make_shared<ColoringPageModel>("ClearColoring", ColoringPageTypes::CleanClearPage);
   currentDrawing->SetCurrentDrawingSize(ViewportSize());
   windows->SwitchToPage(WindowManager::ScreenType::canvas);
+  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->ShowColorScrollExample();
   tempCleanColoringPage.reset();
   layers->SetCleanColoringPageTexture(nullptr);
   if (eng::Transform* layer = LineArtLayer()) layer->SetSizeDelta(ViewportSize());

@@ -10,7 +10,9 @@
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
+#include "catalogue/ColoringPageModel.h"
 #include "platform/Camera.h"
+#include "platform/Settings.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -66,6 +68,20 @@ TEST_F(ScenesTest, StartsOnTheCanvasWithABlankWhitePage) {
   ASSERT_TRUE(Coloring::Instance()->CurrentDrawing());
   eng::Color32 centre = engine.compositor().ScreenPixel(180, 320);
   EXPECT_TRUE(Near(centre, eng::Color::White()));
+}
+
+TEST_F(ScenesTest, OpeningASavedDrawingBringsBackItsCustomColours) {
+  Frames(10);
+  eng::Settings::SetString("Flower_01-colorhystory", "FF0000FF,00FF00FF");
+  // Any screen but the canvas accepts an opening.
+  WindowManager::Instance()->SwitchToPage(WindowManager::ScreenType::index);
+  Coloring::Instance()->StartNormalColoring(
+      std::make_shared<ColoringPageModel>("Flower_01", ColoringPageTypes::LoadedColoringPage), false, true);
+  Frames(40);
+  std::vector<eng::Color> colours = ComplexColorbar::Instance()->CustomColors();
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_TRUE(Near(eng::Color32::From(colours[0]), eng::Color(1, 0, 0, 1)));
+  EXPECT_TRUE(Near(eng::Color32::From(colours[1]), eng::Color(0, 1, 0, 1)));
 }
 
 }  // namespace
