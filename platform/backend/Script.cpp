@@ -144,22 +144,22 @@ bool IsSafeRelativePath(const std::string& path) {
 
 std::string Describe(const Token& token) { return "'" + token.text + "'"; }
 
-// Checks one argument against its spec; fills `value` or `reason`.
-bool ConvertArg(const Token& token, const ScriptArgSpec& spec, ScriptValue& value, std::string& reason) {
+// Checks one argument against what its place expects; fills `value` or `reason`.
+bool ConvertArg(const Token& token, const ScriptArgSpec& expected, ScriptValue& value, std::string& reason) {
   value.text = token.text;
   auto fail = [&](const std::string& what) {
-    reason = Describe(token) + " is not " + what + " (" + spec.name + ")";
+    reason = Describe(token) + " is not " + what + " (" + expected.name + ")";
     return false;
   };
-  bool numeric = spec.kind == K::Count || spec.kind == K::Number || spec.kind == K::Seconds ||
-                 spec.kind == K::Distance || spec.kind == K::Channel;
+  bool numeric = expected.kind == K::Count || expected.kind == K::Number || expected.kind == K::Seconds ||
+                 expected.kind == K::Distance || expected.kind == K::Channel;
   if (numeric && token.quoted) return fail("a number");
-  switch (spec.kind) {
+  switch (expected.kind) {
     case K::Count:
     case K::Channel: {
       long long whole = 0;
-      double limit = spec.kind == K::Count ? kMaxScriptCount : 255;
-      std::string what = spec.kind == K::Count ? "a whole number from 0 to " + std::to_string(static_cast<long>(limit))
+      double limit = expected.kind == K::Count ? kMaxScriptCount : 255;
+      std::string what = expected.kind == K::Count ? "a whole number from 0 to " + std::to_string(static_cast<long>(limit))
                                                : "a colour channel from 0 to 255";
       if (!ParseWhole(token.text, whole) || whole < 0 || static_cast<double>(whole) > limit) return fail(what);
       value.number = static_cast<double>(whole);
