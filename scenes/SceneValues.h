@@ -10,12 +10,8 @@ inline constexpr const char* LOADING_SCENE_NAME = "_Loading";
 inline constexpr const char* MAIN_SCENE_NAME = "_MainScene";
 inline constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
-// The app's palette: a light warm background, a deep plum for text and lines, soft pastels.
-inline constexpr eng::Color BACKGROUND_TOP{1.0f, 0.973f, 0.941f};       // #FFF8F0
-inline constexpr eng::Color BACKGROUND_BOTTOM{0.992f, 0.906f, 0.851f};  // #FDE7D9
-inline constexpr eng::Color TITLE_COLOUR{0.306f, 0.239f, 0.357f};       // #4E3D5B
-// Kept for the placeholder's test in tests/scenes until that test is retired.
-inline constexpr float TITLE_CENTRE_Y = 0.80f;
+// The light warm background behind the screens.
+inline constexpr eng::Color BACKGROUND_TOP{1.0f, 0.973f, 0.941f};  // #FFF8F0
 
 // The loading scene's camera sits below the main scene's, so the two never flash over each other.
 inline constexpr float LOADING_CAMERA_DEPTH = -10;
