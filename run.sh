@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build/release mandala >/dev/null
-exec build/release/mandala "$@"
+# Its own build folder: test.sh builds build/release with other compiler flags.
+cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build/app mandala >/dev/null
+exec build/app/mandala "$@"

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -7,7 +8,10 @@
 #include <map>
 #include <string_view>
 
+#include "chrome/SettingsTheme.h"
+#include "platform/Resources.h"
 #include "platform/Texture.h"
+#include "scenes/CanvasScriptCommands.h"
 
 namespace {
 
@@ -43,24 +47,38 @@ Setter Text(std::string AppOptions::*field) {
   };
 }
 
+// An empty name would silently stand for the default folder.
+Setter Folder(std::string AppOptions::*field, std::string_view option) {
+  return [field, option](AppOptions& o, std::string_view value, std::string& error) {
+    if (value.empty()) {
+      error = std::string(option) + " wants a folder";
+      return false;
+    }
+    o.*field = std::string(value);
+    return true;
+  };
+}
+
 // Options that take a value.
 const std::map<std::string_view, Setter>& ValueOptions() {
   static const std::map<std::string_view, Setter> options = {
       {"--script", Text(&AppOptions::script)},
       {"--page", Text(&AppOptions::page)},
       {"--out", Text(&AppOptions::out)},
-      {"--data", Text(&AppOptions::data)},
+      {"--data", Folder(&AppOptions::data, "--data")},
       {"--resources", Text(&AppOptions::resources)},
       {"--size",
        [](AppOptions& o, std::string_view v, std::string& error) {
          if (ParseSize(v, o.width, o.height)) return true;
-         error = "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '" + std::string(v) + "'";
+         error = "--size wants WIDTHxHEIGHT in pixels (each 1 to " + std::to_string(kMaxScreenSide) + ", at most " +
+                 std::to_string(eng::kMaxTexturePixels) + " pixels in all), found '" + std::string(v) + "'";
          return false;
        }},
       {"--dpi",
        [](AppOptions& o, std::string_view v, std::string& error) {
          if (ParseDpi(v, o.dpi)) return true;
-         error = "--dpi wants a number above 0, found '" + std::string(v) + "'";
+         error = "--dpi wants a number above 0 and at most " + std::to_string(static_cast<int>(kMaxDpi)) + ", found '" +
+                 std::string(v) + "'";
          return false;
        }},
       {"--seed",
@@ -131,6 +149,17 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error
     if (!it->second(options, value, error)) return false;
   }
   return CheckCombination(options, error);
+}
+
+bool CheckStartPage(const AppOptions& options, std::string& error) {
+  if (options.page.empty()) return true;
+  const auto& pages = SettingsTheme::ColoringPagesInCategory();
+  if (std::any_of(pages.begin(), pages.end(), [&](const auto& page) { return page.first == options.page; }))
+    return true;
+  eng::Resources::SetRoot(options.resources);
+  if (eng::Resources::Exists("ColoringPages/1024/" + options.page)) return true;
+  error = NoPageNamed(options.page);
+  return false;
 }
 
 const char* UsageText() {

@@ -5,9 +5,12 @@
 
 #include "core/AppOptions.h"
 
-
 // False with a one-line reason for an unknown option or a missing or malformed value.
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
+
+// False with `no page named "NAME"` when --page names neither a page of the theme's table nor a page
+// picture in the resources folder (which it then indexes). True without --page.
+bool CheckStartPage(const AppOptions& options, std::string& error);
 
 // The --help text.
 const char* UsageText();

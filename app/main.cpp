@@ -59,8 +59,11 @@ int main(int argc, char** argv) {
   }
   eng::Log::SetLevel(options.logLevel);
   if (options.resources.empty()) options.resources = DefaultResourcesFolder(MANDALA_DEFAULT_RESOURCES);
+  // A page that cannot open is a bad option, told before any window opens.
+  if (!CheckStartPage(options, error)) return Fail(eng::kExitBadInput, error);
 
-  // Scenes and their script commands are known before the backend reads the script.
+  // Scenes and their script commands (MainScene registers the canvas's) are known before the
+  // backend reads the script in Open.
   LoadingScene::Register();
   MainScene::Register();
   RegisterUiTestScene();

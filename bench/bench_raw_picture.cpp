@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "persistence/BufferCompression.h"
-#include "persistence/FileWriting.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/RawContainer.h"
 #include "persistence/RawFileWriter.h"
 #include "platform/Application.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::shared_ptr<eng::Texture2D> Import(const std::string& path, QuorvelIO::Image
   return QuorvelIO::ImportImageToTexture(path, encoding, eng::TextureFormat::RGB24, eng::FilterMode::Point);
 }
 
-size_t FileSize(const std::string& path) { return std::filesystem::file_size(DataFolder() + "/" + path); }
+size_t FileSize(const std::string& path) { return eng::fs::SizeOf(DataFolder() + "/" + path).value_or(0); }
 
 void SetFileCounters(benchmark::State& state, size_t fileBytes) {
   state.counters["file_KiB"] = static_cast<double>(fileBytes) / 1024;
@@ -99,8 +99,8 @@ void WriteRawZlib() {
   compress2(packed.data(), &size, raw.TextureRaw.data(), raw.TextureRaw.size(), 1);
   packed.resize(size);
   raw.TextureRaw = std::move(packed);
-  std::string path = DataFolder() + "/drawing_zlib.raw", error;
-  if (WriteFileAtomically(path, path + "_tmp", EncodeRawContainer(raw), error) != WriteStep::Done) std::abort();
+  std::string path = DataFolder() + "/drawing_zlib.raw";
+  if (!eng::fs::WriteAtomically(path, EncodeRawContainer(raw), "_tmp").ok()) std::abort();
 }
 
 std::shared_ptr<eng::Texture2D> ReadRawZlib() {
@@ -213,7 +213,7 @@ BENCHMARK(BM_Jpeg100_Read)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   std::printf(
       "picture: %d x %d RGB, %zu bytes of pixels, in %s; RAW writes include the atomic file write with "
-      "fsync, PNG and JPEG writes a plain file write\n",
+      "its flush to disk, PNG and JPEG writes a plain file write\n",
       kWidth, kHeight, Drawing().RawSize(), DataFolder().c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "session/Coloring.h"
+#include "session/WindowManager.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -52,11 +53,10 @@ float CanvasBackground::RoundHalfToEven(float value) {
 
 void CanvasBackground::Awake() {
   SetCanvasOnlyObjectsActive(false);
-  WindowManager::OnBeforeScreenChange.Add(
-      [this](WindowManager::ScreenType from, WindowManager::ScreenType to) { OnBeforeScreenChange(from, to); }, this);
+  WindowManager::OnBeforeScreenChange.Add([this](ScreenType from, ScreenType to) { OnBeforeScreenChange(from, to); },
+                                          this);
   WindowManager::OnAfterScreenChangeAnimation.Add(
-      [this](WindowManager::ScreenName from, WindowManager::ScreenName to) { OnAfterScreenChangeAnimation(from, to); },
-      this);
+      [this](ScreenName from, ScreenName to) { OnAfterScreenChangeAnimation(from, to); }, this);
 }
 
 void CanvasBackground::OnDestroy() {
@@ -128,7 +128,6 @@ void CanvasBackground::SetupCanvasSizesCurrentColoringPage(eng::Transform* curre
   if (coloringPageGUIFrame && currentColoringPage) coloringPageGUIFrame->SetPosition(currentColoringPage->position());
   SetZoomContainerSize(currentColoringPageTextureSize);
   if (cleanColoringPage) cleanColoringPage->transform()->SetSizeDelta(currentColoringPageTextureSize);
-  // Saving recomputes its capture rectangles here once it exists.
 }
 
 void CanvasBackground::SetLoadedColoringPage(std::shared_ptr<eng::Texture2D> loadedColoring, Vec3 localPosition) {
@@ -247,16 +246,14 @@ void CanvasBackground::SetCanvasOnlyObjectsActive(bool active) {
   for (eng::GameObject* object : canvasOnlyObjects) SetActive(object, active);
 }
 
-void CanvasBackground::OnBeforeScreenChange(WindowManager::ScreenType /*from*/, WindowManager::ScreenType to) {
-  if (to == WindowManager::ScreenType::canvas || to == WindowManager::ScreenType::MandalCreator)
-    SetCanvasOnlyObjectsActive(true);
+void CanvasBackground::OnBeforeScreenChange(ScreenType /*from*/, ScreenType to) {
+  if (to == ScreenType::canvas || to == ScreenType::MandalCreator) SetCanvasOnlyObjectsActive(true);
 }
 
-// Saving, which keeps the pictures while it is busy, comes with the saving piece.
-void CanvasBackground::OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to) {
-  using Name = WindowManager::ScreenName;
-  if (to != Name::Index) return;
-  if (from != Name::Mystery && from != Name::EmptyColoringPage && from != Name::NormalColoring) return;
+void CanvasBackground::OnAfterScreenChangeAnimation(ScreenName from, ScreenName to) {
+  if (to != ScreenName::Index) return;
+  if (from != ScreenName::Mystery && from != ScreenName::EmptyColoringPage && from != ScreenName::NormalColoring)
+    return;
   StartRoutine(RemoveUnUsedTextures());
   SetCanvasOnlyObjectsActive(false);
 }

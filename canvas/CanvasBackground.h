@@ -5,19 +5,22 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
-#include "session/WindowManager.h"
 
 namespace eng {
 class SpriteRenderer;
 class Texture2D;
 class Transform;
 }  // namespace eng
+// The screen manager's (session/WindowManager.h).
+enum class ScreenType : int32_t;
+enum class ScreenName : int32_t;
 
 class CanvasBackground : public Singleton<CanvasBackground> {
  public:
@@ -76,6 +79,6 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   void SetZoomContainerSize(eng::Vec2 size);
   void SetCanvasOnlyObjectsActive(bool active);
   eng::Routine RemoveUnUsedTextures();
-  void OnBeforeScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
-  void OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to);
+  void OnBeforeScreenChange(ScreenType from, ScreenType to);
+  void OnAfterScreenChangeAnimation(ScreenName from, ScreenName to);
 };

@@ -1,10 +1,6 @@
 // The dispatcher's tools, colour, flags and clearing; touches are in DrawerMainTouches.cpp and
 // the undo history in DrawerMainUndo.cpp.
 #include "canvas/DrawerMain.h"
-#include "colour/MainColorBarController.h"
-#include "colour/ShowExtendBar.h"
-
-#include <cmath>
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/FillDrawer.h"
@@ -57,13 +53,12 @@ void DrawerMain::Start() {
   minimumDragDistance = static_cast<float>(eng::Screen::height()) / PART_OF_SCREENHEIGHT_USED_FOR_DRAG_SHORT;
   for (IDrawer* drawer : {drawerFloodfill, drawerStampLine, drawerSolidLine, drawerEraserLine, drawerText})
     if (drawer) drawer->AppStart();
-  WindowManager::OnBeforeScreenChange.Add(
-      [this](WindowManager::ScreenType from, WindowManager::ScreenType to) { OnBeforeScreenChange(from, to); }, this);
-  WindowManager::OnAfterScreenChange.Add(
-      [this](WindowManager::ScreenType from, WindowManager::ScreenType to) { OnAfterScreenChange(from, to); }, this);
+  WindowManager::OnBeforeScreenChange.Add([this](ScreenType from, ScreenType to) { OnBeforeScreenChange(from, to); },
+                                          this);
+  WindowManager::OnAfterScreenChange.Add([this](ScreenType from, ScreenType to) { OnAfterScreenChange(from, to); },
+                                         this);
   WindowManager::OnAfterScreenChangeAnimation.Add(
-      [this](WindowManager::ScreenName from, WindowManager::ScreenName to) { OnAfterScreenChangeAnimation(from, to); },
-      this);
+      [this](ScreenName from, ScreenName to) { OnAfterScreenChangeAnimation(from, to); }, this);
 }
 
 void DrawerMain::OnDestroy() {
@@ -89,23 +84,12 @@ void DrawerMain::ActivateTool(IDrawer* drawer, bool becomesPrevious) {
   if (drawer) drawer->ActivateDrawer();
 }
 
-namespace {
-void RebuildColourBar() {
-  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->RebuildColorBar();
-}
-void HideExtendBar() {
-  if (ShowExtendBar* extendBar = ShowExtendBar::Instance()) extendBar->SetShown(false);
-}
-}  // namespace
-
-// Ending stamp and text editing, the rainbow option and the tool settings buttons belong to the
-// stamp, text, brush and settings bar pieces; the switches below call them once those exist.
+// The colour bar follows each switch through OnDrawingModeChange.
 void DrawerMain::ChangeDrawingModeToLine(bool on) {
   if (!on) return;
   eng::Log::Info("ChangeDrawingMode to Line");
   SetActiveDrawingMode(DrawingModes::line);
   ActivateTool(drawerSolidLine, true);
-  RebuildColourBar();
   afterColorChange.Raise();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
@@ -114,8 +98,6 @@ void DrawerMain::ChangeDrawingModeToFill(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::fill);
   ActivateTool(drawerFloodfill, true);
-  HideExtendBar();
-  RebuildColourBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetVisible);
 }
 
@@ -123,14 +105,12 @@ void DrawerMain::ChangeDrawingModeToStamp(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::stamp);
   ActivateTool(drawerStampLine, true);
-  HideExtendBar();
 }
 
 void DrawerMain::ChangeDrawingModeToText(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::text);
   ActivateTool(drawerText, true);
-  HideExtendBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
@@ -138,7 +118,6 @@ void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::erase);
   ActivateTool(drawerEraserLine, false);
-  HideExtendBar();
 }
 
 void DrawerMain::SetFloodfillEnabled(bool status) {
@@ -149,24 +128,18 @@ void DrawerMain::SetFloodfillEnabled(bool status) {
   }
 }
 
+// A new colour while erasing goes back to the tool used before the eraser.
 void DrawerMain::ChangeCurColor(eng::Color newColor) {
   curColor = newColor;
-  MainColorBarController* bar = MainColorBarController::Instance();
-  if (bar) bar->RegisterColorScrollPosition();
   if (activeDrawer) activeDrawer->ChangeColor();
   for (eng::Image* image : coloredImages)
     if (image) image->SetColor(curColor);
   afterColorChange.Raise();
-  // Button backgrounds that turn grey for near-white colours come with the tool settings bars.
-  if (activeDrawingMode == DrawingModes::erase) {
-    bool fill = prevDrawer && prevDrawer == drawerFloodfill;
-    if (fill)
-      ChangeDrawingModeToFill(true);
-    else
-      ChangeDrawingModeToLine(true);
-    WindowManager::Instance()->ActivateDrawingToolButton(fill ? "Fill" : "Line", false);
-  }
-  if (bar) bar->RebuildColorBar();
+  if (activeDrawingMode != DrawingModes::erase) return;
+  bool fill = prevDrawer && prevDrawer == drawerFloodfill;
+  if (fill) ChangeDrawingModeToFill(true);
+  else ChangeDrawingModeToLine(true);
+  WindowManager::Instance()->ActivateDrawingToolButton(fill ? "Fill" : "Line", false);
 }
 
 void DrawerMain::ChangeCurColor(const eng::Image* newColorObject) {
@@ -183,17 +156,19 @@ void DrawerMain::BtnConfirmedClearTheCanvas() {
   eng::Log::Info("User confirmed clearing the canvas. Here we go!");
   ClearCanvas();
   ZoomContainer::Instance()->ZoomOut();
-  const auto& page = Coloring::Instance()->CurrentDrawing()->ColoringPage;
-  if (WindowManager::Instance()->ActiveScreen() == WindowManager::ScreenType::canvas && page &&
-      page->IsNormalColoringPage()) {
-    FillDrawer::Instance()->ResetFillArrays();
-    FillDrawer::Instance()->initProcessColor();
+  Coloring* coloring = Coloring::Instance();
+  const CurrentDrawingModel* drawing = coloring->CurrentDrawing();
+  const auto& page = drawing->ColoringPage;
+  if (WindowManager::Instance()->ActiveScreen() == ScreenType::canvas && page && page->IsNormalColoringPage()) {
+    FillDrawer* fill = FillDrawer::Instance();
+    fill->ResetFillArrays(coloring->BoolReadingColor(), drawing->DrawingSizeInt);
+    fill->initProcessColor(coloring->BoolReadingColor());
   }
 }
 
 void DrawerMain::ClearCanvas() {
   eng::Log::Info("DrawerMain: Clear Canvas");
-  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->ResetColorBar();
+  OnClearCanvas.Raise();
   ClearObjects();
   CanvasBackground::Instance()->SetVisibilityLoadedColoringPage(false);
 }
@@ -208,21 +183,18 @@ void DrawerMain::ClearObjects() {
   boolSaveNecessary = false;
 }
 
-void DrawerMain::OnBeforeScreenChange(WindowManager::ScreenType /*from*/, WindowManager::ScreenType to) {
-  if (bottomToolBar && (to == WindowManager::ScreenType::canvas || to == WindowManager::ScreenType::MandalCreator))
-    bottomToolBar->SetActive(true);
+void DrawerMain::OnBeforeScreenChange(ScreenType /*from*/, ScreenType to) {
+  if (bottomToolBar && (to == ScreenType::canvas || to == ScreenType::MandalCreator)) bottomToolBar->SetActive(true);
 }
 
-void DrawerMain::OnAfterScreenChange(WindowManager::ScreenType /*from*/, WindowManager::ScreenType to) {
-  if (bottomToolBar && to != WindowManager::ScreenType::canvas && to != WindowManager::ScreenType::MandalCreator)
-    bottomToolBar->SetActive(false);
+void DrawerMain::OnAfterScreenChange(ScreenType /*from*/, ScreenType to) {
+  if (bottomToolBar && to != ScreenType::canvas && to != ScreenType::MandalCreator) bottomToolBar->SetActive(false);
 }
 
-void DrawerMain::OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to) {
-  using Name = WindowManager::ScreenName;
-  if (to != Name::Index) return;
-  if (from != Name::Mystery && from != Name::EmptyColoringPage && from != Name::NormalColoring) return;
+void DrawerMain::OnAfterScreenChangeAnimation(ScreenName from, ScreenName to) {
+  if (to != ScreenName::Index) return;
+  if (from != ScreenName::Mystery && from != ScreenName::EmptyColoringPage && from != ScreenName::NormalColoring)
+    return;
   eng::Log::Info("OnAfterScreenchange try to clear the canvas...");
-  // Saving, which may still be busy here, comes with the saving piece.
   ClearCanvas();
 }

@@ -1,9 +1,12 @@
 // The drawing dispatcher: each frame it reads the touches on the canvas, decides whether they are a
 // tool stroke, a one-finger pan or a two-finger zoom, and routes them to the active tool or to the
 // zoom container. It owns the current colour, the drawing mode, the per-layer stacking counters,
-// the canvas-is-clear and save-is-necessary flags, the undo history and clearing the canvas.
+// the canvas-is-clear and save-is-necessary flags, the undo history and clearing the canvas. It
+// tells the rest of the canvas screen (the colour bar) about its changes through its events, which
+// are static so that listeners built before the dispatcher can subscribe.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,11 +17,13 @@
 #include "core/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
-#include "session/WindowManager.h"
 
 namespace eng {
 class Image;
 }
+// The screen manager's (session/WindowManager.h).
+enum class ScreenType : int32_t;
+enum class ScreenName : int32_t;
 
 class DrawerMain : public Singleton<DrawerMain> {
  public:
@@ -28,9 +33,15 @@ class DrawerMain : public Singleton<DrawerMain> {
 
   static inline eng::Event<DrawingModes> OnDrawingModeChange;
   static inline eng::Event<> OnDrawInputEnabled;
-  // Run after every colour change, and at every handled touch event of a tool stroke.
-  eng::Event<> afterColorChange;
-  eng::Event<> onDrawing;
+  // Run after every colour change and when the line tool is chosen.
+  static inline eng::Event<> afterColorChange;
+  // Run at every handled touch event of a tool stroke.
+  static inline eng::Event<> onDrawing;
+  // Run when a touch begins on the drawing, and when a touch handled as a stroke ends.
+  static inline eng::Event<> OnTouchBeginOnDrawing;
+  static inline eng::Event<> OnTouchEndOnDrawing;
+  // Run as the canvas is cleared, before its objects go.
+  static inline eng::Event<> OnClearCanvas;
 
   void Awake() override;
   void Start() override;
@@ -102,9 +113,9 @@ class DrawerMain : public Singleton<DrawerMain> {
   void ActivateTool(IDrawer* drawer, bool becomesPrevious);
   void TakeBack(const UndoStackObject& entry);
   void BindTools();
-  void OnBeforeScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
-  void OnAfterScreenChange(WindowManager::ScreenType from, WindowManager::ScreenType to);
-  void OnAfterScreenChangeAnimation(WindowManager::ScreenName from, WindowManager::ScreenName to);
+  void OnBeforeScreenChange(ScreenType from, ScreenType to);
+  void OnAfterScreenChange(ScreenType from, ScreenType to);
+  void OnAfterScreenChangeAnimation(ScreenName from, ScreenName to);
 
   IDrawer* activeDrawer = nullptr;
   IDrawer* prevDrawer = nullptr;
@@ -135,7 +146,6 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool boolBeginFired = false;
   bool boolBeginDrawn = false;
   bool boolDrawing = false;
-  bool boolDragging = false;
   bool boolBeginOverGui = false;
   bool fingerIsSwipingOnBottomGUI = false;
 };

@@ -4,8 +4,6 @@
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
-#include "colour/MainColorBarController.h"
-#include "colour/ShowExtendBar.h"
 #include "canvas/ZoomContainer.h"
 #include "chrome/PopupManager.h"
 #include "platform/Engine.h"
@@ -38,8 +36,8 @@ DrawerMain::PointerState DrawerMain::ReadPointer() const {
 }
 
 bool DrawerMain::InputAllowed() const {
-  WindowManager::ScreenType screen = WindowManager::Instance()->ActiveScreen();
-  if (screen != WindowManager::ScreenType::canvas && screen != WindowManager::ScreenType::MandalCreator) return false;
+  ScreenType screen = WindowManager::Instance()->ActiveScreen();
+  if (screen != ScreenType::canvas && screen != ScreenType::MandalCreator) return false;
   return !PopupManager::Instance()->IsPopupOpen() && !Coloring::Instance()->BusyLoadingColoringPage();
 }
 
@@ -105,21 +103,18 @@ void DrawerMain::HandleSingleFinger(const PointerState& pointer) {
   double now = eng::Time::time();
   bool oneFingerGesture = handlingSingleFingerDrawing || handlingSingleFingerDrag;
 
-  if (input.touchCount() >= 2 && oneFingerGesture) {
-    if (now - momentFirstTouch >= tresholdMultiTouch) {
-      // A late second finger is ignored: the stroke or pan goes on with the first.
-    } else {
-      Vec2 first = input.GetTouch(0).position, second = input.GetTouch(1).position;
-      zoom->SetZooming(true);
-      zoom->SetStartMultitouchValues(first, second);
-      zoom->Zoom(first, second);
-      zoom->ResetPush();
-      CancelCurrentStroke();
-      handlingSingleFingerDrawing = false;
-      handlingSingleFingerDrag = false;
-      handlingMultipleFingerInput = true;
-      return;
-    }
+  // A late second finger is ignored: the stroke or pan goes on with the first.
+  if (input.touchCount() >= 2 && oneFingerGesture && now - momentFirstTouch < tresholdMultiTouch) {
+    Vec2 first = input.GetTouch(0).position, second = input.GetTouch(1).position;
+    zoom->SetZooming(true);
+    zoom->SetStartMultitouchValues(first, second);
+    zoom->Zoom(first, second);
+    zoom->ResetPush();
+    CancelCurrentStroke();
+    handlingSingleFingerDrawing = false;
+    handlingSingleFingerDrag = false;
+    handlingMultipleFingerInput = true;
+    return;
   }
 
   if (ChoosesOneFingerPan()) {
@@ -145,7 +140,6 @@ void DrawerMain::HandleSingleFinger(const PointerState& pointer) {
     momentFirstTouch = now;
     handlingSingleFingerDrawing = true;
   }
-  // Stamps and texts take their touches through their own managers once those exist.
   handleDrawingAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
 }
 
@@ -175,7 +169,7 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
   onDrawing.Raise();
   double now = eng::Time::time();
 
-  if (boolBeginFired && !boolDrawing && !boolDragging) {
+  if (boolBeginFired && !boolDrawing) {
     distance = Vec2::Distance(position, touchBeginPosition);
     bool quickFollowUp = timeStartTouch - timeEndTouch < tresholdMultiTouch;
     minimumDragDistance = static_cast<float>(eng::Screen::height()) /
@@ -189,12 +183,7 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
       timeStartTouch = now;
       touchBeginPosition = position;
       boolBeginFired = true;
-      // Closing the colour picker comes with the picker.
-      ShowExtendBar* extendBar = ShowExtendBar::Instance();
-      if (extendBar && extendBar->IsShown()) {
-        eng::Log::Info("DrawerMain. Do some work like closing colorpicker");
-        extendBar->SetShown(false);
-      }
+      OnTouchBeginOnDrawing.Raise();
     }
   }
 
@@ -212,7 +201,7 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
       boolSaveNecessary = true;
     }
     ResetStrokeFlags();
-    if (MainColorBarController* bar = MainColorBarController::Instance()) bar->RebuildColorBar();
+    OnTouchEndOnDrawing.Raise();
   }
 }
 
@@ -229,16 +218,12 @@ void DrawerMain::ResetStrokeFlags() {
   boolBeginFired = false;
   boolBeginDrawn = false;
   boolDrawing = false;
-  boolDragging = false;
 }
 
 void DrawerMain::CancelCurrentStroke() {
-  if (boolBeginDrawn) {
-    if (activeDrawer) activeDrawer->CancelCurrentDrawingAction();
-    ResetStrokeFlags();
-  } else if (boolDragging) {
-    boolDragging = false;
-  }
+  if (!boolBeginDrawn) return;
+  if (activeDrawer) activeDrawer->CancelCurrentDrawingAction();
+  ResetStrokeFlags();
 }
 
 void DrawerMain::EndTouch() {

@@ -18,7 +18,6 @@ void DrawerMain::removeLastUndoStack() {
 
 void DrawerMain::clearUndoStack() { undoStack.clear(); }
 
-// Ending stamp and text editing before an undo comes with the stamp and text pieces.
 void DrawerMain::UndoLastDraw() {
   if (undoStack.empty()) {
     boolCanvasClear = true;
@@ -41,8 +40,6 @@ void DrawerMain::TakeBack(const UndoStackObject& entry) {
     for (int i = 0; i < entry.numberOffLines; ++i)
       if (eng::GameObject* line = eng::GameObject::Find(entry.firstPartOfLineName + std::to_string(i)))
         line->SetActive(false);
-    // Without the mirror pencil the mandala creator steps its point history back; that comes
-    // with the creator.
     if (entry.isMirrorPencil && !undoStack.empty()) {
       UndoStackObject next = undoStack.back();
       undoStack.pop_back();
@@ -75,7 +72,6 @@ void DrawerMain::TakeBack(const UndoStackObject& entry) {
       }
       break;
     default:
-      // Stamps and texts take back their own kinds once those pieces exist.
       break;
   }
 }

@@ -12,8 +12,6 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "session/Coloring.h"
-#include "session/CurrentDrawingModel.h"
 
 FillDrawer::FillDrawer() : fillObjectTemplate(fillArea::CreateFromTemplate) {}
 
@@ -37,11 +35,6 @@ void FillDrawer::DrawBegin(eng::Vec2 touchPositionIn, int sortingOrderIn) {
 
 void FillDrawer::DrawMove(eng::Vec2 touchPositionIn) { touchPosition = touchPositionIn; }
 
-void FillDrawer::ResetFillArrays() {
-  Coloring* coloring = Coloring::Instance();
-  ResetFillArrays(coloring->BoolReadingColor(), coloring->CurrentDrawing()->DrawingSizeInt);
-}
-
 void FillDrawer::ResetFillArrays(const std::vector<uint8_t>& lineMap, eng::Vec2Int size) {
   // The length alone could match a canvas of another shape.
   bool sameCanvas = size.x == canvasWidth && size.y == canvasHeight;
@@ -58,8 +51,6 @@ void FillDrawer::ResetFillArrays(const std::vector<uint8_t>& lineMap, eng::Vec2I
   fillCanvasColors.assign(count, 0);
   fillObjectIDForPixel.assign(count, 0);
 }
-
-void FillDrawer::initProcessColor() { initProcessColor(Coloring::Instance()->BoolReadingColor()); }
 
 void FillDrawer::initProcessColor(const std::vector<uint8_t>& lineMap) {
   if (lineMap.size() == boolProcessColor.size()) {

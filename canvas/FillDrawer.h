@@ -51,11 +51,9 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   void ChangeColor() override;
 
   // Clears the work map and the area numbers, or allocates them anew for a new canvas size; the
-  // line map and size are the open drawing's unless given.
-  void ResetFillArrays();
+  // line map is the open drawing's (one flag per canvas pixel).
   void ResetFillArrays(const std::vector<uint8_t>& lineMap, eng::Vec2Int drawingSize);
   // The work map becomes the line map with the first and last pixel of every row blocked.
-  void initProcessColor();
   void initProcessColor(const std::vector<uint8_t>& lineMap);
 
   const std::vector<int16_t>& FillObjectIDForPixel() const { return fillObjectIDForPixel; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "session/ColoringPageTypes.h"
+#include "catalogue/ColoringPageTypes.h"
 
 class ColoringPageModel {
  public:

@@ -1,6 +1,6 @@
 // The popups: one dialog at a time, each a scene panel registered under its PopupType. Opening
 // shows the panel and keeps the actions to run on confirm and after closing; closing hides it and
-// runs them. Promotional popups, the wait panel and notifications come with the popups' own screens.
+// runs them.
 #pragma once
 
 #include <cstdint>

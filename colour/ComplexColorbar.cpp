@@ -46,6 +46,33 @@ bool FreshPageIsOpen() {
 
 }  // namespace
 
+// From Awake, so the bar hears the dispatcher from the moment it is built, started or not.
+void ComplexColorbar::Awake() {
+  DrawerMain::OnDrawingModeChange.Add([this](DrawingModes mode) { FollowDrawingMode(mode); }, this);
+  DrawerMain::afterColorChange.Add(
+      [this] {
+        RegisterColorScrollPosition();
+        RebuildColorBar();
+      },
+      this);
+  DrawerMain::OnTouchEndOnDrawing.Add([this] { RebuildColorBar(); }, this);
+  DrawerMain::OnClearCanvas.Add([this] { ResetColorBar(); }, this);
+}
+
+void ComplexColorbar::OnDestroy() {
+  DrawerMain::OnDrawingModeChange.Remove(this);
+  DrawerMain::afterColorChange.Remove(this);
+  DrawerMain::OnTouchEndOnDrawing.Remove(this);
+  DrawerMain::OnClearCanvas.Remove(this);
+  Singleton<ComplexColorbar>::OnDestroy();
+}
+
+// The rebuild puts the strip back where the last colour was chosen before the line tool's
+// afterColorChange registers that position again.
+void ComplexColorbar::FollowDrawingMode(DrawingModes mode) {
+  if (mode == DrawingModes::line || mode == DrawingModes::fill) RebuildColorBar();
+}
+
 void ComplexColorbar::Start() {
   baseColorPencilContainerWidth = ContainerWidth();
   listensForRemoteVersion = WaitsForRemoteVersion();

@@ -1,7 +1,8 @@
 // The colour bar: a horizontally scrolling strip of pencils, each a button showing one colour.
 // Tapping a default pencil makes its colour current and opens the row of its tints above the bar;
 // a chosen tint (or a colour from the colour picker) becomes a custom pencil at the left end, at
-// most six of them, kept per drawing in the stored settings. The selected pencil stands raised.
+// most six of them, kept per drawing in the stored settings. The selected pencil stands raised. The
+// bar follows the drawing dispatcher's colour, mode, touch and clearing events.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/DrawingModes.h"
 #include "core/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -68,7 +70,9 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   // The remote setting "colorbar_version", until the remote settings say otherwise.
   std::string remoteColorbarVersion = DEFAULT_COLORBAR_VERSION;
 
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
 
   // Bound to the controls.
@@ -113,6 +117,7 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   static std::optional<SelectionBarVersion> ParseVersion(std::string_view name);
 
  private:
+  void FollowDrawingMode(DrawingModes mode);
   eng::Routine pushUpOnNextFrame(eng::Ref<eng::GameObject> pencil);
   void RaisePencil(eng::GameObject* pencil);
   void ScrollTo(float position);

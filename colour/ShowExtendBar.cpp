@@ -1,5 +1,6 @@
 #include "colour/ShowExtendBar.h"
 
+#include "canvas/DrawerMain.h"
 #include "canvas/InputKeyManager.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/PencilImages.h"
@@ -15,6 +16,28 @@ void SetActiveIfPresent(const eng::Ref<eng::GameObject>& object, bool active) {
 }
 
 }  // namespace
+
+// From Awake, so the bar hears the dispatcher from the moment it is built, started or not.
+void ShowExtendBar::Awake() {
+  DrawerMain::OnDrawingModeChange.Add(
+      [this](DrawingModes mode) {
+        if (mode != DrawingModes::line) SetShown(false);
+      },
+      this);
+  DrawerMain::OnTouchBeginOnDrawing.Add(
+      [this] {
+        if (!isShown) return;
+        eng::Log::Info("DrawerMain. Do some work like closing colorpicker");
+        SetShown(false);
+      },
+      this);
+}
+
+void ShowExtendBar::OnDestroy() {
+  DrawerMain::OnDrawingModeChange.Remove(this);
+  DrawerMain::OnTouchBeginOnDrawing.Remove(this);
+  Singleton<ShowExtendBar>::OnDestroy();
+}
 
 void ShowExtendBar::Start() { SetColorsOfColorTintPicker(START_TINT_COLOR); }
 

@@ -1,5 +1,6 @@
 // The slide-up extend bar above the colour bar: it shows one selector at a time, here the row of
-// tints of the chosen colour. Its animation controller raises it while the bool "Up" is set.
+// tints of the chosen colour. Its animation controller raises it while the bool "Up" is set. It
+// closes when another tool than the line is chosen and when a touch begins on the drawing.
 #pragma once
 
 #include <vector>
@@ -31,7 +32,9 @@ class ShowExtendBar : public Singleton<ShowExtendBar> {
   eng::Ref<eng::GameObject> colorTintSelectorButtonContainer;
   eng::Ref<eng::Animator> extendbarAnimator;
 
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
 
   bool IsShown() const { return isShown; }

@@ -1,5 +1,6 @@
-// Buffer compression of RAW pictures: zstd at level 1 with a content checksum, so a damaged
-// payload is caught on reading.
+// Buffer compression of RAW pictures through platform/Compression.h: zstd at level 1 with a
+// content checksum, so a damaged payload is caught on reading; failures read as reasons about the
+// compressed pixels.
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "persistence/FileWriting.h"
 #include "persistence/QuorvelIO.h"
+#include "platform/FileSystem.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
@@ -56,20 +54,31 @@ std::shared_ptr<eng::Texture2D> DecodePicture(const std::vector<uint8_t>& bytes,
   return QuorvelIO::TextureFromRawTexture(*raw, reason);
 }
 
+// Control bytes in a file name must not split the one line of reason.
+std::string Printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
 int Export(const std::string& in, const std::string& out, OutputKind kind) {
-  std::ifstream file(in, std::ios::binary);
-  if (!file) return Fail(1, "cannot open " + in);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Fail(1, "cannot read " + in);
+  // Written over itself, a picture would be re-encoded from its own output and lose quality.
+  if (in == out || eng::fs::SameFile(in, out)) return Fail(1, "IN and OUT are the same file: " + Printable(in));
+  std::vector<uint8_t> bytes;
+  eng::fs::FileError error;
+  if (!eng::fs::ReadFile(in, bytes, error)) {
+    const char* what = eng::fs::KindOf(in) == eng::fs::Kind::Missing ? "cannot open " : "cannot read ";
+    return Fail(1, what + Printable(in) + ": " + error.message);
+  }
   std::string reason;
   std::shared_ptr<eng::Texture2D> texture = DecodePicture(bytes, reason);
-  if (!texture) return Fail(1, in + ": " + reason);
+  if (!texture) return Fail(1, Printable(in) + ": " + reason);
   std::vector<uint8_t> encoded = kind == OutputKind::Png ? eng::ImageCodec::EncodePng(*texture)
                                                          : eng::ImageCodec::EncodeJpeg(*texture, kJpegQuality);
   if (encoded.empty()) return Fail(1, "cannot encode the picture for " + out);
-  std::string error;
-  if (WriteFileAtomically(out, out + "_tmp", encoded, error) != WriteStep::Done)
-    return Fail(1, "cannot write " + out + ": " + error);
+  eng::fs::WriteResult written = eng::fs::WriteAtomically(out, encoded, "_tmp");
+  if (!written.ok()) return Fail(1, "cannot write " + Printable(out) + ": " + written.error.message);
   std::printf("wrote %s (%d x %d)\n", out.c_str(), texture->width(), texture->height());
   return 0;
 }

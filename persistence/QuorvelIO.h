@@ -1,12 +1,12 @@
 // The file layer: every file below the app's data folder is reached through these static
-// operations. Paths are relative to the data folder; a failure is logged ("QuorvelIO: ...") and
-// answered with a plain result, never an exception. Pictures are read and written as PNG, JPEG or
-// the app's RAW container (a binary object stream holding one RawTexture).
+// operations, built on the engine's file functions (FileSystem.h). Paths are relative to the data
+// folder; a failure is logged ("QuorvelIO: ...") and answered with a plain result, never an
+// exception. Pictures are read and written as PNG, JPEG or the app's RAW container (a binary
+// object stream holding one RawTexture).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 
@@ -78,15 +79,15 @@ class QuorvelIO {
   // either the old or the new file under the name.
   static bool SecureWriteBytes(std::string_view fullPath, std::span<const uint8_t> content);
   static bool SecureWriteText(std::string_view fullPath, std::string_view content);
-  static std::unique_ptr<std::ofstream> CreateFileStream(std::string_view path);
-  static std::unique_ptr<std::ifstream> ReadFileStream(std::string_view path);
   // Unpacks the archive into the folder; entries that would land outside it are skipped.
   static bool UnzipFile(std::string_view zipArchive, std::string_view toPath);
 
   // Pictures.
   // Copies the pixels and writes them in the background (one writer per file, temporary name
-  // then rename); a failed write is logged and leaves the previous file in place.
-  static void SaveTextureBinary(const eng::Texture2D& texture, std::string_view filePath, bool compression);
+  // then rename); a failed write is logged and leaves the previous file in place. The result can
+  // be waited for; it reads as failed when the path is refused.
+  static eng::fs::PendingWrite SaveTextureBinary(const eng::Texture2D& texture, std::string_view filePath,
+                                                 bool compression);
   // Blocks until every background RAW write has ended; the app calls it before quitting.
   static void WaitForPendingWrites();
   // The stored picture with its pixels uncompressed and checked against its size and format.

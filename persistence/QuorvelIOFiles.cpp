@@ -1,19 +1,12 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "persistence/FileWriting.h"
 #include "persistence/QuorvelIO.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Zip.h"
 
-namespace fs = std::filesystem;
+namespace fs = eng::fs;
 
 namespace {
 
@@ -40,39 +33,24 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+// A missing entry is an answer, not an error worth a log line.
+bool IsNotFound(const fs::FileError& error) { return error.code == ENOENT || error.code == ENOTDIR; }
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Regular files below the folder whose names match; null after the two log lines.
+std::optional<std::vector<std::string>> ListMatching(std::string_view folderPath, const std::string& absolute,
+                                                     std::string_view searchPattern, bool recursive) {
+  fs::FileError error;
+  std::optional<std::vector<std::string>> paths = fs::List(absolute, error, {.recursive = recursive});
+  if (!paths) {
+    Warn("QuorvelIO: Error getting filelist from: " + std::string(folderPath));
+    Warn("QuorvelIO: Error getting filelist from msg: " + error.message);
+    return std::nullopt;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    close(fd);
-    return false;
-  }
-  out.clear();
-  out.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
-  }
-  close(fd);
-  return true;
+  if (!searchPattern.empty())
+    std::erase_if(*paths, [&](const std::string& path) { return !MatchesPattern(NameOf(path), searchPattern); });
+  return paths;
 }
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
@@ -82,15 +60,17 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 bool SecureWrite(std::string_view fullPath, std::span<const uint8_t> content) {
   std::string absolute;
   if (!QuorvelIO::ResolvePath(fullPath, absolute)) return false;
-  std::string error;
   std::string temporary = absolute + "_tmp";
-  switch (WriteFileAtomically(absolute, temporary, content, error)) {
-    case WriteStep::Done: return true;
-    case WriteStep::Write:
+  fs::WriteResult written = fs::WriteAtomically(absolute, content, "_tmp");
+  const std::string& error = written.error.message;
+  switch (written.step) {
+    case fs::WriteStep::Done: return true;
+    case fs::WriteStep::Create:
+    case fs::WriteStep::Write:
       Warn("QuorvelIO: Error writing file: " + temporary);
       Warn("QuorvelIO: Error writing file msg: " + error);
       return false;
-    case WriteStep::Rename:
+    case fs::WriteStep::Rename:
       Warn("QuorvelIO: Renaming Failed: " + error);
       Warn("QuorvelIO: Renaming From: " + std::string(fullPath) + "_tmp");
       Warn("QuorvelIO: Renaming To: " + std::string(fullPath));
@@ -104,25 +84,23 @@ bool SecureWrite(std::string_view fullPath, std::span<const uint8_t> content) {
 bool QuorvelIO::DirectoryExists(std::string_view path) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::error_code ec;
-  bool exists = fs::is_directory(absolute, ec);
-  if (ec) {
+  fs::FileError error;
+  fs::Kind kind = fs::KindOf(absolute, error);
+  if (kind == fs::Kind::Missing && !IsNotFound(error)) {
     Warn("QuorvelIO: Error checking if Directory exists: " + absolute);
-    Warn("QuorvelIO: Error checking if Directory exists msg: " + ec.message());
+    Warn("QuorvelIO: Error checking if Directory exists msg: " + error.message);
     return false;
   }
-  return exists;
+  return kind == fs::Kind::Folder;
 }
 
 bool QuorvelIO::CreateDirectory(std::string_view path) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::error_code ec;
-  fs::create_directories(absolute, ec);
-  if (!ec && !fs::is_directory(absolute, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-  if (ec) {
+  fs::FileError error;
+  if (!fs::MakeFolders(absolute, error)) {
     Warn("QuorvelIO: Failed creating the folder: " + absolute);
-    Warn("QuorvelIO: Failed creating the folder msg: " + ec.message());
+    Warn("QuorvelIO: Failed creating the folder msg: " + error.message);
     return false;
   }
   return true;
@@ -132,19 +110,10 @@ std::optional<std::vector<std::string>> QuorvelIO::GetFileList(std::string_view 
                                                                std::string_view searchPattern) {
   std::string absolute;
   if (!ResolvePath(folderPath, absolute)) return std::nullopt;
-  std::error_code ec;
+  std::optional<std::vector<std::string>> paths = ListMatching(folderPath, absolute, searchPattern, false);
+  if (!paths) return std::nullopt;
   std::vector<std::string> names;
-  for (fs::directory_iterator it(absolute, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string name = it->path().filename().string();
-    if (searchPattern.empty() || MatchesPattern(name, searchPattern)) names.push_back(std::move(name));
-  }
-  if (ec) {
-    Warn("QuorvelIO: Error getting filelist from: " + std::string(folderPath));
-    Warn("QuorvelIO: Error getting filelist from msg: " + ec.message());
-    return std::nullopt;
-  }
+  for (const std::string& path : *paths) names.push_back(NameOf(path));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -153,61 +122,41 @@ std::vector<std::string> QuorvelIO::GetFilesList(std::string_view folderPath, st
                                                  SearchOption searchOption) {
   std::string absolute;
   if (!ResolvePath(folderPath, absolute)) return {};
-  std::error_code ec;
-  std::vector<std::string> paths;
-  auto consider = [&](const fs::directory_entry& entry) {
-    std::error_code typeError;
-    if (entry.is_regular_file(typeError) &&
-        (searchPattern.empty() || MatchesPattern(entry.path().filename().string(), searchPattern)))
-      paths.push_back(entry.path().string());
-  };
-  if (searchOption == SearchOption::AllDirectories) {
-    for (fs::recursive_directory_iterator it(absolute, ec), end; !ec && it != end; it.increment(ec)) consider(*it);
-  } else {
-    for (fs::directory_iterator it(absolute, ec), end; !ec && it != end; it.increment(ec)) consider(*it);
-  }
-  if (ec) {
-    Warn("QuorvelIO: Error getting filelist from: " + std::string(folderPath));
-    Warn("QuorvelIO: Error getting filelist from msg: " + ec.message());
-    return {};
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
+  std::optional<std::vector<std::string>> paths =
+      ListMatching(folderPath, absolute, searchPattern, searchOption == SearchOption::AllDirectories);
+  return paths ? std::move(*paths) : std::vector<std::string>();
 }
 
 bool QuorvelIO::Exists(std::string_view filePath) {
   std::string absolute;
   if (!ResolvePath(filePath, absolute)) return false;
-  std::error_code ec;
-  fs::file_status status = fs::status(absolute, ec);
-  if (ec && status.type() != fs::file_type::not_found) {
-    Warn("QuorvelIO: File not found:" + ec.message());
+  fs::FileError error;
+  fs::Kind kind = fs::KindOf(absolute, error);
+  if (kind == fs::Kind::Missing && !IsNotFound(error)) {
+    Warn("QuorvelIO: File not found:" + error.message);
     return false;
   }
-  return fs::exists(status) && !fs::is_directory(status);
+  return kind == fs::Kind::File || kind == fs::Kind::Other;
 }
 
 QuorvelIO::Clock::time_point QuorvelIO::GetLastWriteTime(std::string_view path) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return Clock::time_point::min();
-  std::error_code ec;
-  fs::file_time_type time = fs::last_write_time(absolute, ec);
-  if (ec) {
+  std::optional<Clock::time_point> time = fs::LastWriteTime(absolute);
+  if (!time) {
     Warn("QuorvelIO: Error getting the lastWriteFile time of: " + absolute);
     return Clock::time_point::min();
   }
-  return std::chrono::time_point_cast<Clock::duration>(fs::file_time_type::clock::to_sys(time));
+  return *time;
 }
 
 bool QuorvelIO::Delete(std::string_view path) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::error_code ec, statusError;
-  if (fs::is_directory(fs::symlink_status(absolute, statusError))) ec = std::make_error_code(std::errc::is_a_directory);
-  if (!ec) fs::remove(absolute, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) {
+  fs::FileError error;
+  if (!fs::Remove(absolute, error)) {
     Warn("QuorvelIO: Deleting file failed: " + absolute);
-    Warn("QuorvelIO: Deleting file failed msg: " + ec.message());
+    Warn("QuorvelIO: Deleting file failed msg: " + error.message);
     return false;
   }
   return true;
@@ -223,10 +172,10 @@ void QuorvelIO::DeleteFiles(std::string_view path, std::string_view selection) {
 bool QuorvelIO::CreateEmptyFile(std::string_view path) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::string error;
-  if (!WriteWholeFile(absolute, {}, false, error)) {
+  fs::FileError error;
+  if (!fs::WriteFile(absolute, {}, false, error)) {
     Warn("QuorvelIO: Failed to create file: " + absolute);
-    Warn("QuorvelIO: Failed to create file msg: " + error);
+    Warn("QuorvelIO: Failed to create file msg: " + error.message);
     return false;
   }
   return true;
@@ -235,12 +184,10 @@ bool QuorvelIO::CreateEmptyFile(std::string_view path) {
 bool QuorvelIO::Rename(std::string_view pathFrom, std::string_view pathTo) {
   std::string from, to;
   if (!ResolvePath(pathFrom, from) || !ResolvePath(pathTo, to)) return false;
-  std::error_code ec, statusError;
+  fs::FileError error;
   // A move never replaces a file silently; SecureWriteBytes is the replacing write.
-  if (fs::exists(fs::symlink_status(to, statusError))) ec = std::make_error_code(std::errc::file_exists);
-  if (!ec) fs::rename(from, to, ec);
-  if (ec) {
-    Warn("QuorvelIO: Renaming Failed: " + ec.message());
+  if (!fs::Rename(from, to, false, error)) {
+    Warn("QuorvelIO: Renaming Failed: " + error.message);
     Warn("QuorvelIO: Renaming From: " + std::string(pathFrom));
     Warn("QuorvelIO: Renaming To: " + std::string(pathTo));
     return false;
@@ -251,10 +198,10 @@ bool QuorvelIO::Rename(std::string_view pathFrom, std::string_view pathTo) {
 bool QuorvelIO::WriteBytes(std::string_view path, std::span<const uint8_t> content) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::string error;
-  if (!WriteWholeFile(absolute, content, false, error)) {
+  fs::FileError error;
+  if (!fs::WriteFile(absolute, content, false, error)) {
     Warn("QuorvelIO: Error writing file: " + absolute);
-    Warn("QuorvelIO: Error writing file msg: " + error);
+    Warn("QuorvelIO: Error writing file msg: " + error.message);
     return false;
   }
   return true;
@@ -264,10 +211,10 @@ std::optional<std::vector<uint8_t>> QuorvelIO::ReadBytes(std::string_view path) 
   std::string absolute;
   if (!ResolvePath(path, absolute)) return std::nullopt;
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadWholeFile(absolute, bytes, error)) {
+  fs::FileError error;
+  if (!fs::ReadFile(absolute, bytes, error)) {
     Warn("QuorvelIO: Error reading file: " + absolute);
-    Warn("QuorvelIO: Error reading file msg: " + error);
+    Warn("QuorvelIO: Error reading file msg: " + error.message);
     return std::nullopt;
   }
   return bytes;
@@ -276,10 +223,10 @@ std::optional<std::vector<uint8_t>> QuorvelIO::ReadBytes(std::string_view path) 
 bool QuorvelIO::WriteText(std::string_view path, std::string_view content) {
   std::string absolute;
   if (!ResolvePath(path, absolute)) return false;
-  std::string error;
-  if (!WriteWholeFile(absolute, AsBytes(content), false, error)) {
+  fs::FileError error;
+  if (!fs::WriteFile(absolute, AsBytes(content), false, error)) {
     Warn("QuorvelIO: Failed to write data, path: " + absolute);
-    Warn("QuorvelIO: Failed to write data, because: " + error);
+    Warn("QuorvelIO: Failed to write data, because: " + error.message);
     return false;
   }
   return true;
@@ -299,32 +246,6 @@ bool QuorvelIO::SecureWriteBytes(std::string_view fullPath, std::span<const uint
 
 bool QuorvelIO::SecureWriteText(std::string_view fullPath, std::string_view content) {
   return SecureWrite(fullPath, AsBytes(content));
-}
-
-std::unique_ptr<std::ofstream> QuorvelIO::CreateFileStream(std::string_view path) {
-  eng::Log::Info("QuorvelIO: CreateFileStream: " + std::string(path));
-  std::string absolute;
-  if (!ResolvePath(path, absolute)) return nullptr;
-  errno = 0;
-  auto stream = std::make_unique<std::ofstream>(absolute, std::ios::binary | std::ios::trunc);
-  if (!*stream) {
-    Warn("QuorvelIO: Error creating filestream: " + std::string(path));
-    Warn("QuorvelIO: Error creating filestream msg: " + std::string(errno ? std::strerror(errno) : "cannot open"));
-    return nullptr;
-  }
-  return stream;
-}
-
-std::unique_ptr<std::ifstream> QuorvelIO::ReadFileStream(std::string_view path) {
-  if (!Exists(path)) return nullptr;
-  std::string absolute;
-  if (!ResolvePath(path, absolute)) return nullptr;
-  auto stream = std::make_unique<std::ifstream>(absolute, std::ios::binary);
-  if (!*stream) {
-    Warn("QuorvelIO: Error reading file: " + absolute);
-    return nullptr;
-  }
-  return stream;
 }
 
 bool QuorvelIO::UnzipFile(std::string_view zipArchive, std::string_view toPath) {

@@ -40,10 +40,11 @@ std::optional<std::pair<std::string, ImageEncoding>> FindImage(std::string_view 
 
 }  // namespace
 
-void QuorvelIO::SaveTextureBinary(const eng::Texture2D& texture, std::string_view filePath, bool compression) {
+eng::fs::PendingWrite QuorvelIO::SaveTextureBinary(const eng::Texture2D& texture, std::string_view filePath,
+                                                   bool compression) {
   std::string absolute;
-  if (!ResolvePath(filePath, absolute)) return;
-  RawFileWriter::Write(absolute, CopyRawTexture(texture, compression));
+  if (!ResolvePath(filePath, absolute)) return {};
+  return RawFileWriter::Write(absolute, CopyRawTexture(texture, compression));
 }
 
 void QuorvelIO::WaitForPendingWrites() { RawFileWriter::WaitForPendingWrites(); }

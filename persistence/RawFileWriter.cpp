@@ -1,85 +1,50 @@
 #include "persistence/RawFileWriter.h"
 
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <system_error>
-#include <thread>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "persistence/FileWriting.h"
 #include "persistence/RawContainer.h"
 #include "platform/Log.h"
 
 namespace {
 
-struct WriterState {
-  std::mutex mutex;
-  std::condition_variable idle;
-  // Files with a running writer, and the write waiting behind the running one, if any.
-  std::map<std::string, std::optional<QuorvelIO::RawTexture>> running;
-};
+constexpr const char* kTemporarySuffix = "_tmp";
+constexpr const char* kCompressionFailed = "compression failed";
 
-// Never destroyed: a writer thread may still be finishing while the program exits.
-WriterState& State() {
-  static WriterState* state = new WriterState;
-  return *state;
-}
-
-void RunWriter(std::string path) {
-  WriterState& s = State();
-  for (;;) {
-    QuorvelIO::RawTexture raw;
-    {
-      std::lock_guard lock(s.mutex);
-      auto& next = s.running.at(path);
-      if (!next) {
-        s.running.erase(path);
-        s.idle.notify_all();
-        return;
-      }
-      raw = std::move(*next);
-      next.reset();
-    }
-    RawFileWriter::WriteNow(path, std::move(raw));
-  }
+void LogFailure(const std::string& path, const std::string& reason) {
+  eng::Log::Warning("QuorvelIO: Writing RAW file failed: " + path + " (" + reason + ")");
 }
 
 }  // namespace
 
-void RawFileWriter::Write(const std::string& absolutePath, QuorvelIO::RawTexture raw) {
-  WriterState& s = State();
-  std::unique_lock lock(s.mutex);
-  auto [it, isNew] = s.running.try_emplace(absolutePath);
-  it->second = std::move(raw);
-  if (!isNew) return;
-  try {
-    std::thread(RunWriter, absolutePath).detach();
-  } catch (const std::system_error& e) {
-    eng::Log::Warning(std::string("QuorvelIO: No thread for writing, writing now: ") + e.what());
-    QuorvelIO::RawTexture job = std::move(*it->second);
-    s.running.erase(it);
-    s.idle.notify_all();
-    lock.unlock();
-    WriteNow(absolutePath, std::move(job));
-  }
+eng::fs::PendingWrite RawFileWriter::Write(const std::string& absolutePath, QuorvelIO::RawTexture raw) {
+  // Shared so the job stays cheap to copy inside the writer's queue.
+  auto pixels = std::make_shared<QuorvelIO::RawTexture>(std::move(raw));
+  auto produce = [pixels](std::string& reason) {
+    std::vector<uint8_t> bytes = EncodeRawFile(std::move(*pixels));
+    if (bytes.empty()) reason = kCompressionFailed;
+    return bytes;
+  };
+  auto ended = [absolutePath](const eng::fs::BackgroundResult& result) {
+    if (!result.noThreadReason.empty())
+      eng::Log::Warning("QuorvelIO: No thread for writing, writing now: " + result.noThreadReason);
+    if (!result.produceError.empty()) LogFailure(absolutePath, result.produceError);
+    else if (!result.write.ok()) LogFailure(absolutePath, result.write.error.message);
+  };
+  return eng::fs::WriteInBackground(absolutePath, std::move(produce), kTemporarySuffix, std::move(ended));
 }
 
-void RawFileWriter::WaitForPendingWrites() {
-  WriterState& s = State();
-  std::unique_lock lock(s.mutex);
-  s.idle.wait(lock, [&] { return s.running.empty(); });
-}
+void RawFileWriter::WaitForPendingWrites() { eng::fs::WaitForBackgroundWrites(); }
 
 bool RawFileWriter::WriteNow(const std::string& absolutePath, QuorvelIO::RawTexture raw) {
   std::vector<uint8_t> bytes = EncodeRawFile(std::move(raw));
   if (bytes.empty()) {
-    eng::Log::Warning("QuorvelIO: Writing RAW file failed: " + absolutePath + " (compression failed)");
+    LogFailure(absolutePath, kCompressionFailed);
     return false;
   }
-  std::string error;
-  WriteStep failed = WriteFileAtomically(absolutePath, absolutePath + "_tmp", bytes, error);
-  if (failed == WriteStep::Done) return true;
-  eng::Log::Warning("QuorvelIO: Writing RAW file failed: " + absolutePath + " (" + error + ")");
+  eng::fs::WriteResult written = eng::fs::WriteAtomically(absolutePath, bytes, kTemporarySuffix);
+  if (written.ok()) return true;
+  LogFailure(absolutePath, written.error.message);
   return false;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/ColoringPageTypes.h"
+#include "catalogue/ColoringPageTypes.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/StampSaveObject.h"
 #include "persistence/TextSaveObject.h"

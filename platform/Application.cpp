@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -154,11 +155,9 @@ const std::string& Application::persistentDataPath() {
   DataFolderState& s = State();
   if (s.resolved.empty()) {
     s.resolved = Resolve(s.chosen);
-    std::error_code error;
-    std::filesystem::create_directories(s.resolved, error);
-    if (error || !std::filesystem::is_directory(s.resolved))
-      Log::Warning("Application: cannot create the data folder " + s.resolved + " (" +
-                   (error ? error.message() : std::string("not a folder")) + ").");
+    fs::FileError error;
+    if (!fs::MakeFolders(s.resolved, error))
+      Log::Warning("Application: cannot create the data folder " + s.resolved + " (" + error.message + ").");
   }
   return s.resolved;
 }

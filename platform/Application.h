@@ -1,7 +1,7 @@
 // Application services with a desktop form: the app id, the data folder (`--data DIR`, else
 // $XDG_DATA_HOME/<app id>, else ~/.local/share/<app id>), start-up of the settings and log files,
 // opening web links with the desktop's handler (xdg-open, started without a shell), the platform,
-// and the build's version. Built on POSIX (fork, exec, mkdir).
+// and the build's version. Built on POSIX (fork, exec) and FileSystem.h.
 #pragma once
 
 #include <string>

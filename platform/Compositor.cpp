@@ -97,7 +97,11 @@ struct Compositor::Impl {
     byDepth.clear();
     for (Camera* c : cameras)
       if (c->isActiveAndEnabled()) byDepth.push_back(c);
-    std::stable_sort(byDepth.begin(), byDepth.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    // Cameras of equal depth keep their creation order; a total order sorts without a buffer.
+    std::sort(byDepth.begin(), byDepth.end(), [](Camera* a, Camera* b) {
+      if (a->depth() != b->depth()) return a->depth() < b->depth();
+      return a->creationIndex() < b->creationIndex();
+    });
     screenCameras.clear();
     for (Camera* c : byDepth)
       if (!c->targetTexture()) screenCameras.push_back(c);
@@ -144,8 +148,6 @@ struct Compositor::Impl {
       for (int y = rects[i].y; y < rects[i].yMax(); ++y)
         std::memcpy(to.Row(y) + rects[i].x, from.Row(y) + rects[i].x, rects[i].width * sizeof(uint32_t));
     cairo_surface_mark_dirty(screen);
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const OverlayEntry& a, const OverlayEntry& b) { return a.overlay.order < b.overlay.order; });
     cairo_t* cr = cairo_create(screen);
     for (size_t i = 0; i < count; ++i) cairo_rectangle(cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     cairo_clip(cr);
@@ -241,7 +243,11 @@ bool Compositor::screenChanged() const { return impl_->screenChanged; }
 
 int Compositor::AddOverlay(Overlay overlay) {
   int id = impl_->nextOverlayId++;
-  impl_->overlays.push_back({id, std::move(overlay)});
+  // Kept in drawing order: after every overlay of a lower or the same order.
+  auto& list = impl_->overlays;
+  auto at = std::upper_bound(list.begin(), list.end(), overlay.order,
+                             [](int order, const Impl::OverlayEntry& o) { return order < o.overlay.order; });
+  list.insert(at, {id, std::move(overlay)});
   impl_->overlaysEdited = true;
   return id;
 }

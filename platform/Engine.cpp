@@ -18,6 +18,7 @@ const RoutineClock& CurrentRoutineClock() { return Engine::Current()->routineClo
 Engine::Engine(ScreenFacts screen) : screen_(screen) {
   previous_ = current_;
   current_ = this;
+  input_.SetScreenSize(screen_.width, screen_.height);
   compositor_ = std::make_unique<Compositor>(*this);
 }
 
@@ -120,9 +121,10 @@ void Engine::RegisterComponent(Component* component) {
 }
 
 void Engine::StartPendingComponents() {
-  auto pending = std::move(toStart_);
-  toStart_.clear();
-  for (Component* c : pending) {
+  // Swapped, so the lists keep their buffers: inactive components wait on the list every frame.
+  starting_.swap(toStart_);
+  for (size_t i = 0; i < starting_.size(); ++i) {
+    Component* c = starting_[i];
     if (!c || c->IsDestroyRequested() || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
       toStart_.push_back(c);
@@ -131,6 +133,7 @@ void Engine::StartPendingComponents() {
     c->started_ = true;
     c->Start();
   }
+  starting_.clear();
 }
 
 void Engine::UpdateComponents(bool late) {
@@ -198,10 +201,14 @@ void Engine::ResumeRoutines() {
     leaf.promise().predicate = nullptr;
     leaf.resume();
   }
-  // Finished and stopped routines are freed here, never from inside a running one.
+  FreeEndedRoutines();
+}
+
+// Finished and stopped routines are freed here, never from inside a running one.
+void Engine::FreeEndedRoutines() {
   std::erase_if(routines_, [](RunningRoutine& r) {
     if (r.token && !r.handle.done()) return false;
-    r.handle.destroy();
+    if (r.handle) r.handle.destroy();
     return true;
   });
 }
@@ -272,6 +279,8 @@ void Engine::FlushDestroyed() {
       if (c && deadComponents.count(c)) c = nullptr;
     for (Component*& c : toStart_)
       if (c && deadComponents.count(c)) c = nullptr;
+    for (Component*& c : starting_)
+      if (c && deadComponents.count(c)) c = nullptr;
     std::erase(components_, nullptr);
     std::erase(toStart_, nullptr);
 
@@ -281,11 +290,7 @@ void Engine::FlushDestroyed() {
     for (auto& scene : scenes_)
       std::erase_if(scene->objects_, [&](auto& p) { return dyingSet.count(p.get()) > 0; });
   }
-  std::erase_if(routines_, [](RunningRoutine& r) {
-    if (r.token && !r.handle.done()) return false;
-    if (r.handle) r.handle.destroy();
-    return true;
-  });
+  FreeEndedRoutines();
 }
 
 void Engine::DeliverToComponents(const std::function<void(Component&)>& fn) {
@@ -314,6 +319,7 @@ void Engine::Quit() {
 
 void Engine::SetScreen(const ScreenFacts& screen) {
   screen_ = screen;
+  input_.SetScreenSize(screen_.width, screen_.height);
   ChangeClock::Tick();
   screenChanged.Raise();
 }

@@ -108,6 +108,7 @@ class Engine {
   void StartPendingComponents();
   void UpdateComponents(bool late);
   void ResumeRoutines();
+  void FreeEndedRoutines();
   void FlushDestroyed();
   void DestroyObjectTree(GameObject* object);
   void DestroyComponent(Component* component);
@@ -137,6 +138,7 @@ class Engine {
 
   std::vector<Component*> components_;  // creation order; null slots are compacted at frame end
   std::vector<Component*> toStart_;
+  std::vector<Component*> starting_;  // the list StartPendingComponents is walking
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   std::vector<RunningRoutine> routines_;

@@ -1,11 +1,16 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
-void Input::FingerDown(int id, Vec2 position) { raw_.push_back({RawEvent::Down, id, position}); }
-void Input::FingerMove(int id, Vec2 position) { raw_.push_back({RawEvent::Move, id, position}); }
+void Input::FingerDown(int id, Vec2 position) {
+  if (KeepNearScreen(position)) raw_.push_back({RawEvent::Down, id, position});
+}
+void Input::FingerMove(int id, Vec2 position) {
+  if (KeepNearScreen(position)) raw_.push_back({RawEvent::Move, id, position});
+}
 void Input::FingerUp(int id) { raw_.push_back({RawEvent::Up, id, {}}); }
 void Input::FingerCancel(int id) { raw_.push_back({RawEvent::Cancel, id, {}}); }
 void Input::KeyPress(Key key) { pendingKeys_.push_back(key); }
@@ -13,6 +18,20 @@ void Input::TextTyped(const std::string& utf8) { pendingTyped_ += utf8; }
 void Input::TextComposition(const std::string& utf8, int cursor) {
   composition_ = utf8;
   compositionCursor_ = cursor;
+}
+
+void Input::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 0);
+  screenHeight_ = std::max(height, 0);
+}
+
+bool Input::KeepNearScreen(Vec2& position) const {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;
+  if (screenWidth_ > 0 && screenHeight_ > 0) {
+    auto w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+    position = {std::clamp(position.x, -w, 2 * w), std::clamp(position.y, -h, 2 * h)};
+  }
+  return true;
 }
 
 Input::Finger* Input::FindFinger(int id) {
@@ -26,15 +45,17 @@ void Input::BeginFrame(float deltaTime) {
   std::erase_if(fingers_, [](const Finger& f) { return f.ending; });
 
   // Apply raw events; a finger that goes down and up before being reported keeps its up for later.
-  std::deque<RawEvent> later;
-  while (!raw_.empty()) {
-    RawEvent e = raw_.front();
-    raw_.pop_front();
+  later_.clear();
+  for (const RawEvent& e : raw_) {
+    if (!later_.empty()) {
+      later_.push_back(e);  // keep the order of everything after a postponed event
+      continue;
+    }
     Finger* f = FindFinger(e.id);
     switch (e.kind) {
       case RawEvent::Down:
         if (f) {
-          later.push_back(e);  // same id pressed again: deliver after this one ends
+          later_.push_back(e);  // same id pressed again: deliver after this one ends
         } else {
           fingers_.push_back({e.id, e.position, e.position, e.position});
         }
@@ -46,22 +67,15 @@ void Input::BeginFrame(float deltaTime) {
       case RawEvent::Cancel:
         if (!f) break;
         if (!f->reportedBegan) {
-          later.push_back(e);
+          later_.push_back(e);
         } else {
           f->ending = true;
           f->canceled = e.kind == RawEvent::Cancel;
         }
         break;
     }
-    if (!later.empty()) {
-      // Keep the order of everything after a postponed event.
-      while (!raw_.empty()) {
-        later.push_back(raw_.front());
-        raw_.pop_front();
-      }
-    }
   }
-  raw_ = std::move(later);
+  raw_.swap(later_);
 
   touches_.clear();
   for (auto& f : fingers_) {
@@ -87,9 +101,10 @@ void Input::BeginFrame(float deltaTime) {
   }
   if (!multiTouchEnabled && touches_.size() > 1) touches_.resize(1);
 
-  keys_ = std::move(pendingKeys_);
+  // Swapped, not moved, so both sides keep their buffers from frame to frame.
+  keys_.swap(pendingKeys_);
   pendingKeys_.clear();
-  typed_ = std::move(pendingTyped_);
+  typed_.swap(pendingTyped_);
   pendingTyped_.clear();
 }
 

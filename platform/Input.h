@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,11 @@ enum class Key { Back, Undo, Enter, Backspace, Delete, Left, Right, Home, End, T
 
 class Input {
  public:
+  // Finger positions are kept within one screen size beyond each edge (a gesture may run off the
+  // screen, but not to where the arithmetic on it overflows); positions that are not finite are
+  // dropped. The engine sets the screen; until then only the second rule holds.
+  void SetScreenSize(int width, int height);
+
   // Raw events, in the order they happened.
   void FingerDown(int id, Vec2 position);
   void FingerMove(int id, Vec2 position);
@@ -73,8 +77,11 @@ class Input {
     bool canceled = false;
   };
   Finger* FindFinger(int id);
+  // False for a position to drop; otherwise clamps it to the band around the screen.
+  bool KeepNearScreen(Vec2& position) const;
 
-  std::deque<RawEvent> raw_;
+  std::vector<RawEvent> raw_;
+  std::vector<RawEvent> later_;  // postponed to the next frame; kept to reuse its buffer
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   std::vector<Key> pendingKeys_, keys_;
@@ -82,6 +89,7 @@ class Input {
   std::string composition_;
   int compositionCursor_ = 0;
   bool textInputActive_ = false;
+  int screenWidth_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace eng

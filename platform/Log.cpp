@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
+
+#include "platform/FileSystem.h"
 
 namespace eng {
 namespace {
@@ -11,7 +14,9 @@ struct LogState {
   std::mutex mutex;
   LogLevel level = LogLevel::Info;
   bool toStderr = true;
-  FILE* file = nullptr;
+  std::string path;
+  int file = -1;
+  uint64_t fileBytes = 0;  // the file's size, for rotation
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
 };
@@ -29,6 +34,47 @@ const char* Prefix(LogLevel level) {
   }
 }
 
+// The log cannot report its own failures through itself; they go to stderr, one line each.
+void ReportToStderr(const std::string& what, const fs::FileError& error) {
+  std::fprintf(stderr, "warning: Log: %s (%s).\n", what.c_str(), error.message.c_str());
+}
+
+void OpenFile(LogState& s) {
+  fs::FileError error;
+  s.file = fs::OpenForAppend(s.path, error);
+  if (s.file < 0) {
+    ReportToStderr("cannot write the log file " + s.path + "; logging to stderr only", error);
+    return;
+  }
+  s.fileBytes = fs::SizeOf(s.path).value_or(0);
+}
+
+void CloseFile(LogState& s) {
+  fs::Close(s.file);
+  s.file = -1;
+}
+
+// The full file becomes "<name>.1", replacing the older one, and a fresh file is started.
+void Rotate(LogState& s) {
+  CloseFile(s);
+  fs::FileError error;
+  if (!fs::Rename(s.path, s.path + ".1", true, error)) ReportToStderr("cannot rotate the log file " + s.path, error);
+  OpenFile(s);
+  s.fileBytes = 0;  // after a failed rotation, the next try waits for another full file
+}
+
+void AppendLine(LogState& s, const std::string& text) {
+  if (s.fileBytes > 0 && s.fileBytes + text.size() > kLogRotationBytes) Rotate(s);
+  if (s.file < 0) return;
+  fs::FileError error;
+  if (!fs::Append(s.file, text, error)) {
+    ReportToStderr("cannot write the log file " + s.path + "; logging to stderr only", error);
+    CloseFile(s);
+    return;
+  }
+  s.fileBytes += text.size();
+}
+
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
@@ -42,10 +88,7 @@ void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(s.mutex);
     if (level >= s.level) {
       if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-      if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-        std::fflush(s.file);
-      }
+      if (s.file >= 0) AppendLine(s, Prefix(level) + std::string(line) + '\n');
     }
     listeners = s.listeners;
   }
@@ -74,8 +117,9 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 void Log::SetFile(const std::string& path) {
   std::lock_guard lock(State().mutex);
   LogState& s = State();
-  if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  CloseFile(s);
+  s.path = path;
+  if (!path.empty()) OpenFile(s);
 }
 
 void Log::SetStderr(bool enabled) {

@@ -1,7 +1,10 @@
-// Logging: info, warning and error lines to stderr and to a log file in the data folder.
-// Listeners see every line (the headless runner uses one for `expect-log`).
+// Logging: info, warning and error lines to stderr and to a log file in the data folder. The file
+// is a regular file opened without following a link or waiting on a pipe (anything else is refused
+// with one line on stderr), and it is rotated to "<name>.1" when full, keeping one older file.
+// Listeners see every line (the headless runner uses one for `expect-log`). Built on FileSystem.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,9 @@
 namespace eng {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2, None = 3 };
+
+// A line that would take the log file past this size first moves it aside.
+inline constexpr uint64_t kLogRotationBytes = uint64_t{1} << 20;
 
 class Log {
  public:
@@ -22,7 +28,8 @@ class Log {
   static LogLevel Level();
   static bool ParseLevel(std::string_view text, LogLevel& out);
 
-  // Appends to this file from now on; an empty path closes it.
+  // Appends to this file from now on; an empty path closes it. A file that cannot be used is
+  // reported on stderr and lines then go to stderr only.
   static void SetFile(const std::string& path);
   static void SetStderr(bool enabled);
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Texture.h"
 
@@ -145,11 +144,10 @@ std::string FindForLoading(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    Log::Warning("Resources: cannot read " + file + ".");
+  fs::FileError error;
+  if (!fs::ReadFile(file, bytes, error)) {
+    Log::Warning("Resources: cannot read " + file + " (" + error.message + ").");
     return std::nullopt;
   }
   return bytes;

@@ -1,7 +1,8 @@
 // Packed resources by path under the resources folder (`--resources DIR`), looked up ignoring case
 // and with or without the file extension ("ColoringPages/1024/page_01" finds
 // "coloringpages/1024/Page_01.png"). The folder is indexed once when it is set. Paths with ".." or
-// an absolute path are refused. Built on POSIX files and the texture codecs.
+// an absolute path are refused. Built on FileSystem.h, std::filesystem for the index, and the
+// texture codecs.
 #pragma once
 
 #include <cstdint>

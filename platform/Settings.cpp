@@ -1,26 +1,26 @@
 #include "platform/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <system_error>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace eng {
 namespace {
 
 // Far above any real settings file; a larger one is damage, not data.
-constexpr size_t kMaxFileBytes = 64 << 20;
+constexpr uint64_t kMaxFileBytes = 64 << 20;
+constexpr const char* kTemporarySuffix = ".tmp";
 
 struct SettingsState {
   std::string path;
   SettingsEntries entries;
-  bool dirty = false;
+  bool unsaved = false;
+  // A save failed and nothing changed since: the frame loop waits for a change (or an explicit
+  // Save) instead of retrying a full disk every frame.
+  bool holdingAfterFailure = false;
   std::string lastFailure;
 };
 
@@ -28,8 +28,6 @@ SettingsState& State() {
   static SettingsState state;
   return state;
 }
-
-std::string ErrorText(int error) { return std::system_category().message(error); }
 
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
@@ -40,21 +38,21 @@ std::string Timestamp() {
   return buffer;
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
+// Far more than a user restarting within one second leaves behind.
+constexpr int kMaxAsideNames = 100;
 
 // Renames the damaged file aside, never over an earlier one; the name kept, or empty with `error`.
 std::string KeepAside(const std::string& path, std::string& error) {
   std::string base = path + ".corrupt-" + Timestamp();
   std::string aside = base;
-  for (int n = 2; PathExists(aside); ++n) aside = base + "-" + std::to_string(n);
-  if (std::rename(path.c_str(), aside.c_str()) != 0) {
-    error = ErrorText(errno);
-    return {};
+  fs::FileError failed;
+  for (int n = 2; n <= kMaxAsideNames; ++n) {
+    if (fs::Rename(path, aside, false, failed)) return aside;
+    if (failed.code != EEXIST) break;
+    aside = base + "-" + std::to_string(n);
   }
-  return aside;
+  error = failed.message;
+  return {};
 }
 
 void Reject(const std::string& path, const std::string& reason) {
@@ -68,36 +66,20 @@ void Reject(const std::string& path, const std::string& reason) {
                  " and started from defaults.");
 }
 
-// Reads the whole file; false with errno set (ENOENT when it does not exist, EFBIG when too large).
-bool ReadFile(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char chunk[65536];
-  int error = 0;
-  while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
-    if (bytes.size() > kMaxFileBytes) {
-      error = EFBIG;
-      break;
-    }
-  }
-  ::close(fd);
-  errno = error;
-  return error == 0;
-}
-
 void Load(const std::string& path, SettingsEntries& entries) {
   std::string bytes;
-  errno = 0;
-  if (!ReadFile(path, bytes)) {
-    if (errno == ENOENT) return;
-    Reject(path, errno == EFBIG ? "larger than a settings file can be" : "cannot be read: " + ErrorText(errno));
+  fs::FileError error;
+  if (!fs::ReadTextFile(path, bytes, error, kMaxFileBytes)) {
+    if (error.code == ENOENT) return;
+    if (error.code == EFBIG) {
+      Reject(path, "larger than a settings file can be");
+    } else if (fs::KindOf(path) != fs::Kind::File) {
+      // A folder, pipe or device is nobody's damaged settings: it stays where it is.
+      Log::Warning("Settings: could not use " + path + " (" + error.message +
+                   "); left it in place and started from defaults.");
+    } else {
+      Reject(path, "cannot be read: " + error.message);
+    }
     return;
   }
   std::string reason;
@@ -106,59 +88,32 @@ void Load(const std::string& path, SettingsEntries& entries) {
 
 // A temporary file left by a write that never finished; the settings file itself is still whole.
 void RemoveStaleTemporary(const std::string& path) {
-  std::string temporary = path + ".tmp";
-  if (!PathExists(temporary)) return;
-  if (::unlink(temporary.c_str()) == 0)
+  std::string temporary = path + kTemporarySuffix;
+  if (fs::KindOf(temporary, false) == fs::Kind::Missing) return;
+  fs::FileError error;
+  if (fs::Remove(temporary, error))
     Log::Info("Settings: removed " + temporary + " left by an unfinished write.");
   else
-    Log::Warning("Settings: could not remove " + temporary + " (" + ErrorText(errno) + ").");
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+    Log::Warning("Settings: could not remove " + temporary + " (" + error.message + ").");
 }
 
 // The whole file goes to "<path>.tmp", is flushed to disk and renamed over the old file, so a crash
 // at any moment leaves either the old or the new file under the real name.
 bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string temporary = path + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temporary + ": " + ErrorText(errno);
-    return false;
+  fs::WriteResult written = fs::WriteAtomically(path, bytes, kTemporarySuffix);
+  std::string temporary = path + kTemporarySuffix;
+  switch (written.step) {
+    case fs::WriteStep::Done: return true;
+    case fs::WriteStep::Create: error = "cannot create " + temporary + ": " + written.error.message; break;
+    case fs::WriteStep::Write: error = "cannot write " + temporary + ": " + written.error.message; break;
+    case fs::WriteStep::Rename: error = "cannot rename " + temporary + ": " + written.error.message; break;
   }
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int writeError = errno;
-  bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + temporary + ": " + ErrorText(written ? errno : writeError);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + temporary + ": " + ErrorText(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // Makes the rename itself durable; some file systems refuse to sync a folder, which is harmless.
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
+  return false;
+}
+
+void MarkChanged() {
+  State().unsaved = true;
+  State().holdingAfterFailure = false;
 }
 
 template <class T>
@@ -181,17 +136,18 @@ void Store(const std::string& key, SettingValue value) {
   auto it = s.entries.find(key);
   if (it != s.entries.end() && SameValue(it->second, value)) return;
   s.entries.insert_or_assign(key, std::move(value));
-  s.dirty = true;
+  MarkChanged();
 }
 
 }  // namespace
 
 void Settings::Open(const std::string& path) {
   SettingsState& s = State();
-  if (s.dirty) Save();
+  if (s.unsaved) Save();
   s.path = path;
   s.entries.clear();
-  s.dirty = false;
+  s.unsaved = false;
+  s.holdingAfterFailure = false;
   s.lastFailure.clear();
   if (path.empty()) return;
   RemoveStaleTemporary(path);
@@ -203,14 +159,14 @@ const std::string& Settings::path() { return State().path; }
 bool Settings::HasKey(const std::string& key) { return State().entries.count(key) != 0; }
 
 void Settings::DeleteKey(const std::string& key) {
-  if (State().entries.erase(key) != 0) State().dirty = true;
+  if (State().entries.erase(key) != 0) MarkChanged();
 }
 
 void Settings::DeleteAll() {
   SettingsState& s = State();
   if (s.entries.empty()) return;
   s.entries.clear();
-  s.dirty = true;
+  MarkChanged();
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
@@ -234,22 +190,26 @@ void Settings::SetString(const std::string& key, const std::string& value) { Sto
 
 bool Settings::Save() {
   SettingsState& s = State();
-  if (!s.dirty) return true;
+  if (!s.unsaved) return true;
   if (s.path.empty()) {
-    s.dirty = false;
+    s.unsaved = false;
     return true;
   }
   std::string error;
   if (!WriteAtomically(s.path, SettingsFile::Encode(s.entries), error)) {
     if (error != s.lastFailure) Log::Warning("Settings: could not save (" + error + ").");
     s.lastFailure = error;
+    s.holdingAfterFailure = true;
     return false;
   }
   s.lastFailure.clear();
-  s.dirty = false;
+  s.unsaved = false;
+  s.holdingAfterFailure = false;
   return true;
 }
 
-bool Settings::dirty() { return State().dirty; }
+bool Settings::dirty() { return State().unsaved && !State().holdingAfterFailure; }
+
+bool Settings::unsaved() { return State().unsaved; }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 // Stored key-value settings (integers, floats, strings), kept in a file in the data folder and
-// written atomically (a temporary file, flushed, then renamed over the old one). A file that cannot
-// be read is reported, kept aside under a new name, and replaced by defaults. Built on POSIX files
-// and zlib's CRC-32.
+// written atomically (a temporary file, flushed, then renamed over the old one). A damaged file is
+// reported, kept aside under a new name, and replaced by defaults; something that is not a regular
+// file (a folder, a pipe) is reported and left in place. Built on FileSystem.h and zlib's CRC-32.
 #pragma once
 
 #include <map>
@@ -35,15 +35,21 @@ class Settings {
   static void SetString(const std::string& key, const std::string& value);
 
   // Writes now if anything changed; false when the write failed (a log line when the failure is
-  // new, so a frame loop retrying every frame does not flood the log). The old file stays intact.
+  // new). The old file stays intact and the changes stay unsaved.
   static bool Save();
-  // True when there are changes not yet written (the frame loop saves them at the end of a frame).
+  // True when a save is due: changes not yet written and no failed save since the last change, so
+  // the frame loop, which saves at the end of a frame when dirty, does not retry a full disk every
+  // frame. An explicit Save (at shutdown) still tries.
   static bool dirty();
+  // True when there are changes not yet written, due or not.
+  static bool unsaved();
 };
 
 // The file: a first line "mandala-settings 1", one line per entry (type letter i, f or s, the key
 // and the value, tab-separated, with backslash escapes for tabs, newlines and control bytes), and a
-// last line "end", the entry count and the CRC-32 of every byte before that line.
+// last line "end", the entry count and the CRC-32 of every byte before that line. The writer uses
+// LF line ends; a file edited to CRLF, or with blank lines after the last one, reads the same (the
+// CRC is checked over the LF form).
 class SettingsFile {
  public:
   static std::string Encode(const SettingsEntries& entries);

@@ -154,6 +154,16 @@ bool DecodeEndLine(std::string_view line, size_t& count, uint32_t& crc) {
   return ec == std::errc() && end == crcText.data() + crcText.size() && ParseNumber(countText, count);
 }
 
+// The writer escapes every CR inside a value, so a CR before a line feed can only be an editor's
+// line end.
+std::string WithLineFeeds(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+  return out;
+}
+
 }  // namespace
 
 std::string SettingsFile::Encode(const SettingsEntries& entries) {
@@ -190,6 +200,12 @@ bool SettingsFile::Decode(std::string_view bytes, SettingsEntries& entries, std:
     reason = std::move(why);
     return false;
   };
+  std::string lineFeedForm;
+  if (bytes.find('\r') != std::string_view::npos) {
+    lineFeedForm = WithLineFeeds(bytes);
+    bytes = lineFeedForm;
+  }
+  while (bytes.ends_with("\n\n")) bytes.remove_suffix(1);  // blank lines an editor added at the end
   if (bytes.empty()) return fail("empty file");
   if (bytes.substr(0, kHeaderLine.size() + 1) != std::string(kHeaderLine) + '\n')
     return fail("not a settings file of this version");

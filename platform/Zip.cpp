@@ -6,10 +6,11 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <span>
 #include <system_error>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -95,17 +96,6 @@ FileDescriptor OpenFolders(int target, const std::vector<std::string>& parts, si
   return folder;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Copies the entry's bytes, checking them against the size the archive declares.
 bool CopyEntry(zip_t* archive, zip_uint64_t index, uint64_t declared, int out, std::string& error) {
   zip_file_t* entry = zip_fopen_index(archive, index, 0);
@@ -113,7 +103,7 @@ bool CopyEntry(zip_t* archive, zip_uint64_t index, uint64_t declared, int out, s
     error = zip_strerror(archive);
     return false;
   }
-  std::vector<char> buffer(1 << 16);
+  std::vector<uint8_t> buffer(1 << 16);
   uint64_t written = 0;
   bool ok = true;
   while (ok) {
@@ -126,8 +116,8 @@ bool CopyEntry(zip_t* archive, zip_uint64_t index, uint64_t declared, int out, s
     } else if (written + static_cast<uint64_t>(n) > declared) {
       error = "more bytes than declared";
       ok = false;
-    } else if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-      error = ErrorText(errno);
+    } else if (fs::FileError failed; !fs::WriteAll(out, std::span(buffer.data(), static_cast<size_t>(n)), failed)) {
+      error = failed.message;
       ok = false;
     } else {
       written += static_cast<uint64_t>(n);
@@ -152,7 +142,8 @@ bool ExtractFile(zip_t* archive, zip_uint64_t index, uint64_t size, int target, 
   if (!folder.valid()) return false;
   const std::string& name = parts.back();
   std::string temporary = ".unzipping-" + std::to_string(index);
-  ::unlinkat(folder.get(), temporary.c_str(), 0);
+  fs::FileError failed;
+  fs::RemoveAt(folder.get(), temporary, failed);
   FileDescriptor out(
       ::openat(folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!out.valid()) {
@@ -160,11 +151,11 @@ bool ExtractFile(zip_t* archive, zip_uint64_t index, uint64_t size, int target, 
     return false;
   }
   bool ok = CopyEntry(archive, index, size, out.get(), error);
-  if (ok && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
-    error = "cannot put the file in place: " + ErrorText(errno);
+  if (ok && !fs::RenameAt(folder.get(), temporary, name, failed)) {
+    error = "cannot put the file in place: " + failed.message;
     ok = false;
   }
-  if (!ok) ::unlinkat(folder.get(), temporary.c_str(), 0);
+  if (!ok) fs::RemoveAt(folder.get(), temporary, failed);
   return ok;
 }
 
@@ -180,8 +171,8 @@ int ExtractZip(const std::string& zipPath, const std::string& targetDir) {
     zip_error_fini(&error);
     return -1;
   }
-  std::error_code made;
-  std::filesystem::create_directories(targetDir, made);
+  fs::FileError made;
+  fs::MakeFolders(targetDir, made);
   FileDescriptor target(::open(targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!target.valid()) {
     Log::Warning("Zip: cannot use the folder " + targetDir + " (" + ErrorText(errno) + ").");

@@ -138,11 +138,11 @@ void BuildTopBar(Transform* screen) {
   Divider(bar, false);
   float edge = style::BAR_PADDING_X + style::ICON_BUTTON / 2;
   // Home waits for the index screen.
-  eng::Button* home = IconButton("HomeButton", bar, {0, 0.5f}, {edge, 0}, style::ICON_HOME);
+  eng::Button* home = IconButton("Home", bar, {0, 0.5f}, {edge, 0}, style::ICON_HOME);
   home->SetInteractable(false);
-  eng::Button* clear = IconButton("TopClearButton", bar, {1, 0.5f}, {-edge, 0}, style::ICON_CLEAR);
+  eng::Button* clear = IconButton("Clear", bar, {1, 0.5f}, {-edge, 0}, style::ICON_CLEAR);
   eng::Button* undo =
-      IconButton("TopUndoButton", bar, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
+      IconButton("Undo", bar, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
   UndoAndClear(undo, clear);
 }
 
@@ -161,7 +161,7 @@ ToolBarParts BuildBottomBars(Transform* screen) {
           ->transform();
   auto slot = [](int i) { return Vec2{(i + 0.5f) / SceneValues::TOOL_BAR_ITEMS, 0.5f}; };
 
-  GameObject* fillObject = Place("FillToolButton", bar, slot(0), {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
+  GameObject* fillObject = Place("Fill", bar, slot(0), {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
   Panel(fillObject, eng::Color::Clear(), style::ICON_BUTTON / 2);
   eng::Image* selectedDisc = Panel(Fill("Selected", fillObject->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
   selectedDisc->SetRaycastTarget(false);
@@ -177,8 +177,8 @@ ToolBarParts BuildBottomBars(Transform* screen) {
     DrawerMain::Instance()->ChangeDrawingModeToFill(on);
   });
 
-  eng::Button* undo = IconButton("UndoButton", bar, slot(1), {}, style::ICON_UNDO);
-  eng::Button* clear = IconButton("ClearButton", bar, slot(2), {}, style::ICON_CLEAR);
+  eng::Button* undo = IconButton("ToolBarUndo", bar, slot(1), {}, style::ICON_UNDO);
+  eng::Button* clear = IconButton("ToolBarClear", bar, slot(2), {}, style::ICON_CLEAR);
   UndoAndClear(undo, clear);
   return {bottom, fillObject, toggle};
 }

@@ -1,6 +1,6 @@
 // The canvas screen: the drawing's layers under the zoom container, the managers of the colouring
-// session, and the screen-space UI around the drawing viewport (top bar, the palette row that
-// stands in for the colour bar, the tool bar, the clear confirmation and the input blocker).
+// session, and the screen-space UI around the drawing viewport (top bar, the colour bar, the tool
+// bar, the clear confirmation and the input blocker).
 #pragma once
 
 namespace eng {

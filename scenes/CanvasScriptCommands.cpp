@@ -66,7 +66,7 @@ ScriptOutcome OpenPage(ScriptHost& host, const std::vector<ScriptValue>& args) {
   const std::string& name = args.at(0).text;
   if (!IsCataloguePage(name)) {
     eng::Log::Warning("open-page: no catalogue page is named " + name);
-    return ScriptOutcome::Fail(eng::kExitFailure, "no catalogue page is named '" + name + "'");
+    return ScriptOutcome::Fail(eng::kExitFailure, NoPageNamed(name));
   }
   if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
   WaitForOpening(host);
@@ -184,15 +184,23 @@ void RegisterStateKeys() {
 
 }  // namespace
 
+std::string NoPageNamed(std::string_view name) { return "no page named \"" + std::string(name) + "\""; }
+
 void CanvasScriptCommands::Register() {
-  eng::ScriptCommands::Register("open-page", {{{ScriptArgKind::Word, "NAME"}}}, OpenPage);
-  eng::ScriptCommands::Register("open-blank", {}, OpenBlank);
-  eng::ScriptCommands::Register(
-      "select-colour", {{{ScriptArgKind::Channel, "R"}, {ScriptArgKind::Channel, "G"}, {ScriptArgKind::Channel, "B"}}},
-      SelectColour);
-  // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
-  eng::ScriptCommands::Register("select-gradient",
-                                {{{ScriptArgKind::Word, "TYPE"}, {ScriptArgKind::Number, "INTENSITY"}}},
-                                SelectGradient);
+  using K = ScriptArgKind;
+  struct Command {
+    const char* name;
+    eng::ScriptSignature signature;
+    eng::ScriptHandler action;
+  };
+  static const Command kCommands[] = {
+      {"open-page", {{{K::Word, "NAME"}}}, OpenPage},
+      {"open-blank", {}, OpenBlank},
+      {"select-colour", {{{K::Channel, "R"}, {K::Channel, "G"}, {K::Channel, "B"}}}, SelectColour},
+      // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
+      {"select-gradient", {{{K::Word, "TYPE"}, {K::Number, "INTENSITY"}}}, SelectGradient},
+  };
+  for (const Command& command : kCommands)
+    eng::ScriptCommands::Register(command.name, command.signature, command.action);
   RegisterStateKeys();
 }

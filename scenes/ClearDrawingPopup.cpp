@@ -45,11 +45,11 @@ eng::GameObject* ClearDrawingPopup::Build(eng::Transform* canvasRoot) {
 
   float half = (kButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
   eng::Button* keep = PillButton(
-      "KeepButton",
+      "Keep",
       Place("", body, {0.5f, 0}, {0.5f, 0}, {-half, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT}),
       SceneValues::CLEAR_POPUP_CANCEL, false);
   eng::Button* clear = PillButton(
-      "ConfirmButton",
+      "ConfirmClear",
       Place("", body, {0.5f, 0}, {0.5f, 0}, {half, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT}),
       SceneValues::CLEAR_POPUP_CONFIRM, true);
   keep->onClick.Add([] { PopupManager::Instance()->ClosePopup(PopupType::ClearDrawing); });

@@ -1,6 +1,6 @@
-// The pencil pictures of the colour bar, drawn with Cairo at the size they are shown: the body, a
-// white silhouette the pencil's colour tints (the paint and the lead), and the untinted overlay of
-// the sharpened wood, the shading and a soft outline that keeps light pencils visible.
+// The pencil pictures of the colour bar, drawn at the size they are shown: the body, a white
+// silhouette the pencil's colour tints (the paint and the lead), and the untinted overlay of the
+// sharpened wood, the shading and a soft outline that keeps light pencils visible.
 #pragma once
 
 #include <memory>

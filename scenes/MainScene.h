@@ -1,5 +1,5 @@
-// The main scene "_MainScene": the main camera and the canvas screen; until the index arrives the
-// canvas opens at start on the page named by --page, or on a blank page.
+// The main scene "_MainScene": the main camera and the canvas screen; the canvas opens at start on
+// the page named by --page, or on a blank page.
 #pragma once
 
 namespace eng {

@@ -1,6 +1,4 @@
-// Opening drawings on the canvas. Saved pictures, their stamps and texts, the zoom explanation
-// popup, advertising and analytics come with their own pieces; the openings below call what exists
-// and say where the rest joins.
+// Opening drawings on the canvas: a catalogue page, a blank page or a mystery page.
 #include "session/Coloring.h"
 
 #include <cmath>
@@ -8,7 +6,6 @@
 #include <utility>
 
 #include "canvas/CanvasBackground.h"
-#include "colour/MainColorBarController.h"
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
@@ -16,6 +13,7 @@
 #include "chrome/DeviceInfo.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
+#include "colour/MainColorBarController.h"
 #include "core/AppOptions.h"
 #include "core/SceneHelper.h"
 #include "persistence/QuorvelIO.h"
@@ -48,7 +46,7 @@ Vec2 ViewportSize() {
   return {static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
-// The index builder makes these copies once it exists: a fresh drawing works on its own record.
+// A fresh drawing works on its own record.
 std::shared_ptr<ColoringPageModel> CopyCleanColoringPageForSaving(const ColoringPageModel& page) {
   return std::make_shared<ColoringPageModel>(page);
 }
@@ -59,9 +57,21 @@ Vec2Int Coloring::CanvasSizeForPage(Vec2Int pageSize, Vec2Int viewportSize, bool
   int mx = createdMandala ? 0 : static_cast<int>(std::ceil(pageSize.x * 0.05));
   int my = createdMandala ? 0 : static_cast<int>(std::ceil(pageSize.y * 0.05));
   double w0 = pageSize.x + 2 * mx, h0 = pageSize.y + 2 * my;
+  if (viewportSize.x <= 0 || viewportSize.y <= 0) return {static_cast<int>(w0), static_cast<int>(h0)};
   double a = static_cast<double>(viewportSize.y) / viewportSize.x;
-  if (a * w0 < h0) return {static_cast<int>(w0 + 2 * std::ceil((h0 / a - w0) * 0.5)), static_cast<int>(h0)};
-  return {static_cast<int>(w0), static_cast<int>(h0 + 2 * std::ceil((a * w0 - h0) * 0.5))};
+  bool growsWidth = a * w0 < h0;
+  double length = growsWidth ? w0 : h0;
+  double margin = std::ceil(((growsWidth ? h0 / a : a * w0) - length) * 0.5);
+  double maxMargin = std::floor(length * (MAX_CANVAS_AREA_FACTOR - 1) * 0.5);
+  if (margin > maxMargin) {
+    std::string viewport = std::to_string(viewportSize.x) + "x" + std::to_string(viewportSize.y);
+    eng::Log::Warning("Coloring: the viewport " + viewport + " would stretch the canvas past " +
+                      std::to_string(MAX_CANVAS_AREA_FACTOR) + " times the page; it stops there.");
+    margin = maxMargin;
+  }
+  length += 2 * margin;
+  if (growsWidth) return {static_cast<int>(length), static_cast<int>(h0)};
+  return {static_cast<int>(w0), static_cast<int>(length)};
 }
 
 bool Coloring::stillBusyWithOtherDrawing() {
@@ -146,8 +156,8 @@ std::shared_ptr<eng::Texture2D> Coloring::LoadLineArt(const ColoringPageModel& p
   return lineArt;
 }
 
-// The saved picture of a saved drawing is read by the saving piece; until it exists a saved
-// drawing has no picture to open and the opening ends as the failure path says.
+// A saved drawing has no picture to open here: its colours come back and the opening ends as a
+// failure.
 eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> coloringPage) {
   CanvasBackground* layers = CanvasBackground::Instance();
   DrawerMain* drawer = DrawerMain::Instance();
@@ -216,30 +226,22 @@ void Coloring::recordDrawingCorners() {
 void Coloring::ScanForFloodfill() {
   Vec2Int canvas = currentDrawing->DrawingSizeInt;
   size_t count = static_cast<size_t>(canvas.x) * static_cast<size_t>(canvas.y);
-  if (readingColors.size() == count) {
-    std::fill(boolReadingColor.begin(), boolReadingColor.end(), 0);
-    std::fill(readingColors.begin(), readingColors.end(), eng::Color32{});
-  } else {
-    boolReadingColor.assign(count, 0);
-    readingColors.assign(count, eng::Color32{});
-  }
+  boolReadingColor.assign(count, 0);
   FillDrawer* fill = FillDrawer::Instance();
   DrawerMain* drawer = DrawerMain::Instance();
-  fill->ResetFillArrays();
+  fill->ResetFillArrays(boolReadingColor, canvas);
 
   const eng::Texture2D& page = *tempCleanColoringPage;
   int w = page.width(), h = page.height();
   int mx = (canvas.x - w) / 2, my = (canvas.y - h) / 2;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      eng::Color32 pixel = page.GetPixel32(x, y);
-      readingColors[static_cast<size_t>(y) * w + x] = pixel;
       int cx = mx + x, cy = my + y;
-      if (pixel.a > LINE_ALPHA_THRESHOLD && cx >= 0 && cx < canvas.x && cy >= 0 && cy < canvas.y)
+      if (page.GetPixel32(x, y).a > LINE_ALPHA_THRESHOLD && cx >= 0 && cx < canvas.x && cy >= 0 && cy < canvas.y)
         boolReadingColor[static_cast<size_t>(cy) * canvas.x + cx] = 1;
     }
 
-  fill->initProcessColor();
+  fill->initProcessColor(boolReadingColor);
   drawer->ChangeDrawingModeToFill(true);
   drawer->SetDrawingEnabled(true);
   drawer->SetFloodfillEnabled(true);
@@ -258,7 +260,6 @@ void Coloring::ShowClearCanvas() {
 
   prepareLoadingNewDrawing();
   currentDrawing = std::make_unique<CurrentDrawingModel>();
-  // The index builder makes the blank sheet's record once it exists.
   currentDrawing->ColoringPage = std::make_shared<ColoringPageModel>("ClearColoring", ColoringPageTypes::CleanClearPage);
   currentDrawing->SetCurrentDrawingSize(ViewportSize());
   windows->SwitchToPage(WindowManager::ScreenType::canvas);
@@ -277,8 +278,8 @@ void Coloring::ShowClearCanvas() {
   busyLoadingCanvasScreen = false;
 }
 
-// Until the index builder exists the pick is made here from the theme's page table, the way the
-// index builder picks: uniformly among all but the last page (the only page when there is one).
+// The pick is made from the theme's page table: uniformly among all but the last page (the only
+// page when there is one).
 std::shared_ptr<ColoringPageModel> Coloring::GetRandomCleanColoringPage() {
   const auto& pages = SettingsTheme::ColoringPagesInCategory();
   if (pages.empty()) return nullptr;

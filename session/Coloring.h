@@ -34,8 +34,12 @@ class Coloring : public Singleton<Coloring> {
   CurrentDrawingModel* CurrentDrawing() const { return currentDrawing.get(); }
   bool BusyLoadingColoringPage() const { return busyLoadingCanvasScreen || busyImportingColoringPage; }
 
+  // Beyond this many times the page's area (with margins) the canvas stops following the viewport.
+  static constexpr int MAX_CANVAS_AREA_FACTOR = 4;
+
   // The canvas size of a fresh page: the page plus 5 % margins (none for a created mandala),
-  // grown to the viewport's shape.
+  // grown to the viewport's shape, but along one axis only up to MAX_CANVAS_AREA_FACTOR times the
+  // page's length, with the page kept whole and centred.
   static eng::Vec2Int CanvasSizeForPage(eng::Vec2Int pageSize, eng::Vec2Int viewportSize, bool createdMandala);
 
  private:
@@ -52,7 +56,6 @@ class Coloring : public Singleton<Coloring> {
   std::unique_ptr<CurrentDrawingModel> currentDrawing = std::make_unique<CurrentDrawingModel>();
   std::shared_ptr<eng::Texture2D> tempCleanColoringPage;
   std::vector<uint8_t> boolReadingColor;
-  std::vector<eng::Color32> readingColors;
   bool busyLoadingCanvasScreen = false;
   bool busyImportingColoringPage = false;
   int64_t frameForLastAction = -1;

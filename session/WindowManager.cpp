@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Toggle.h"
 
-// With a popup open the back key closes it; leaving the canvas for the index comes with the index.
+// With a popup open the back key closes it.
 void WindowManager::Update() {
   if (!eng::Engine::Current()->input().GetKeyDown(eng::Key::Back)) return;
   eng::Log::Info("WindowManager: BackButton");
@@ -69,8 +69,8 @@ void WindowManager::BlockAllUserInput(bool block) {
 
 bool WindowManager::InputBlocked() const { return BlockAllUserInputPanel && BlockAllUserInputPanel->activeSelf(); }
 
-// Only the fill tool has a toggle until the other tools arrive; the extend bar comes with the tool
-// settings bars. Turning a toggle on selects its tool through the toggle's own binding.
+// Only the fill tool has a toggle. Turning a toggle on selects its tool through the toggle's own
+// binding.
 void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool /*boolShowExtendBar*/) {
   if (!FillButton) return;
   FillButton->SetIsOn(false);

@@ -1,7 +1,6 @@
 // The screen manager: which screen is shown and what the user is doing on it, the four screen
-// events, the input-blocking panel and the tool toggles of the canvas. The index, the page
-// selector, the gallery and the transitions come with their own screens; until then a switch
-// only changes the state, turns the canvas screen's root on or off and raises the events.
+// events, the input-blocking panel and the tool toggles of the canvas. A switch changes the
+// state, turns the canvas screen's root on or off and raises the events.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +15,22 @@ class GameObject;
 class Toggle;
 }  // namespace eng
 
+// At namespace scope, so the canvas's headers can name them with a declaration alone.
+enum class ScreenType : int32_t { index = 0, canvas = 1, selectcoloringpage = 2, selectsaveddrawingpage = 3, MandalCreator = 4 };
+enum class ScreenName : int32_t {
+  Index = 0,
+  Mystery = 1,
+  Gallery = 2,
+  MandalaCreator = 3,
+  ColoringSelector = 4,
+  EmptyColoringPage = 5,
+  NormalColoring = 6,
+};
+
 class WindowManager : public Singleton<WindowManager> {
  public:
-  enum class ScreenType : int32_t { index = 0, canvas = 1, selectcoloringpage = 2, selectsaveddrawingpage = 3, MandalCreator = 4 };
-  enum class ScreenName : int32_t {
-    Index = 0,
-    Mystery = 1,
-    Gallery = 2,
-    MandalaCreator = 3,
-    ColoringSelector = 4,
-    EmptyColoringPage = 5,
-    NormalColoring = 6,
-  };
+  using ScreenType = ::ScreenType;
+  using ScreenName = ::ScreenName;
 
   static inline eng::Event<ScreenType, ScreenType> OnBeforeScreenChange;
   static inline eng::Event<ScreenType, ScreenType> OnAfterScreenChange;

@@ -1,6 +1,7 @@
 // The headless backend: the same frame loop on a virtual clock of kVirtualFrameRate frames a
 // second, no window, input from a script (or, without one, kFramesWithoutScript frames). The
-// script is read and parsed in Open, before the app starts. Built on ScriptRunner.h.
+// script is read and parsed in Open, before the app starts, so the app registers its script
+// commands before calling Open. Built on ScriptRunner.h.
 #pragma once
 
 #include <string>

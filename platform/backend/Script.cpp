@@ -11,43 +11,36 @@ namespace {
 
 using K = ScriptArgKind;
 
-struct BuiltIn {
-  ScriptSignature signature;
-  bool direct = false;  // run by a registered handler
-};
-
-const std::map<std::string, BuiltIn>& BuiltIns() {
-  static const std::map<std::string, BuiltIn> table = {
-      {"frames", {{{{K::Count, "N"}}}}},
-      {"wait", {{{{K::Seconds, "SECONDS"}}}}},
-      {"down", {{{{K::Count, "ID"}, {K::Number, "X"}, {K::Number, "Y"}}}}},
-      {"move", {{{{K::Count, "ID"}, {K::Number, "X"}, {K::Number, "Y"}}}}},
-      {"up", {{{{K::Count, "ID"}}}}},
-      {"tap", {{{{K::Number, "X"}, {K::Number, "Y"}}}}},
-      {"drag",
-       {{{{K::Number, "X1"}, {K::Number, "Y1"}, {K::Number, "X2"}, {K::Number, "Y2"}, {K::Seconds, "SECONDS"}}}}},
+// The engine's own commands; the layers above add theirs through ScriptCommands.
+const std::map<std::string, ScriptSignature>& BuiltIns() {
+  static const std::map<std::string, ScriptSignature> table = {
+      {"frames", {{{K::Count, "N"}}}},
+      {"wait", {{{K::Seconds, "SECONDS"}}}},
+      {"down", {{{K::Count, "ID"}, {K::Number, "X"}, {K::Number, "Y"}}}},
+      {"move", {{{K::Count, "ID"}, {K::Number, "X"}, {K::Number, "Y"}}}},
+      {"up", {{{K::Count, "ID"}}}},
+      {"tap", {{{K::Number, "X"}, {K::Number, "Y"}}}},
+      {"tap-button", {{{K::Word, "NAME"}}}},
+      {"drag", {{{K::Number, "X1"}, {K::Number, "Y1"}, {K::Number, "X2"}, {K::Number, "Y2"}, {K::Seconds, "SECONDS"}}}},
       {"pinch",
-       {{{{K::Number, "X"}, {K::Number, "Y"}, {K::Distance, "D1"}, {K::Distance, "D2"}, {K::Seconds, "SECONDS"}}}}},
-      {"key", {{{{K::KeyName, "NAME"}}}}},
-      {"type", {{{{K::Word, "TEXT"}}}}},
+       {{{K::Number, "X"}, {K::Number, "Y"}, {K::Distance, "D1"}, {K::Distance, "D2"}, {K::Seconds, "SECONDS"}}}},
+      {"key", {{{K::KeyName, "NAME"}}}},
+      {"type", {{{K::Word, "TEXT"}}}},
       {"pause", {}},
       {"resume", {}},
       {"quit", {}},
-      {"screenshot", {{{{K::Path, "FILE"}}}}},
-      {"dump", {{{{K::Path, "FILE"}}}}},
+      {"screenshot", {{{K::Path, "FILE"}}}},
+      {"dump", {{{K::Path, "FILE"}}}},
       {"expect-pixel",
-       {{{{K::Count, "X"},
-          {K::Count, "Y"},
-          {K::Channel, "R"},
-          {K::Channel, "G"},
-          {K::Channel, "B"},
-          {K::Channel, "TOLERANCE"}},
-         1}}},
-      {"expect-log", {{{{K::Word, "TEXT"}}}}},
-      {"expect", {{{{K::Word, "STATE-KEY"}, {K::Word, "VALUE"}}}}},
-      {"open-page", {{{{K::Word, "NAME"}}}, true}},
-      {"open-blank", {{}, true}},
-      {"select-colour", {{{{K::Channel, "R"}, {K::Channel, "G"}, {K::Channel, "B"}}}, true}},
+       {{{K::Count, "X"},
+         {K::Count, "Y"},
+         {K::Channel, "R"},
+         {K::Channel, "G"},
+         {K::Channel, "B"},
+         {K::Channel, "TOLERANCE"}},
+        1}},
+      {"expect-log", {{{K::Word, "TEXT"}}}},
+      {"expect", {{{K::Word, "STATE-KEY"}, {K::Word, "VALUE"}}}},
   };
   return table;
 }
@@ -248,15 +241,12 @@ bool ScriptParser::Parse(std::string_view text, Script& script, ScriptError& err
 
 const ScriptSignature* ScriptParser::Signature(const std::string& command) {
   auto it = BuiltIns().find(command);
-  if (it != BuiltIns().end() && !it->second.direct) return &it->second.signature;
-  if (const ScriptCommands::Entry* entry = ScriptCommands::Find(command)) return &entry->signature;
-  return it != BuiltIns().end() ? &it->second.signature : nullptr;
+  if (it != BuiltIns().end()) return &it->second;
+  const ScriptCommands::Entry* entry = ScriptCommands::Find(command);
+  return entry ? &entry->signature : nullptr;
 }
 
-bool ScriptParser::IsDirect(const std::string& command) {
-  auto it = BuiltIns().find(command);
-  return it == BuiltIns().end() || it->second.direct;
-}
+bool ScriptParser::IsBuiltIn(const std::string& command) { return BuiltIns().contains(command); }
 
 bool ScriptParser::ParseKeyName(std::string_view name, Key& key) {
   auto it = KeyNames().find(name);

@@ -72,11 +72,11 @@ class ScriptParser {
   // False with the first bad line's number and reason; `script.commands` is then incomplete.
   static bool Parse(std::string_view text, Script& script, ScriptError& error);
 
-  // The signature of a built-in command, of a registered direct command, or of a direct command
-  // that later layers provide (open-page, open-blank, select-colour); null for an unknown command.
+  // The signature of a built-in command or of one registered with ScriptCommands; null for an
+  // unknown command.
   static const ScriptSignature* Signature(const std::string& command);
-  // Whether the command is run by a handler registered with ScriptCommands.
-  static bool IsDirect(const std::string& command);
+  // Whether the engine itself runs the command (frames, tap, tap-button, dump, expect, ...).
+  static bool IsBuiltIn(const std::string& command);
 
   static bool ParseKeyName(std::string_view name, Key& key);
 };

@@ -19,7 +19,7 @@ bool ScriptCommands::Register(const std::string& name, ScriptSignature signature
     Log::Warning("ScriptCommands: '" + name + "' cannot be written as a script command.");
     return false;
   }
-  if (!ScriptParser::IsDirect(name)) {
+  if (ScriptParser::IsBuiltIn(name)) {
     Log::Warning("ScriptCommands: '" + name + "' is a built-in command and cannot be registered.");
     return false;
   }

@@ -1,6 +1,6 @@
-// Direct script commands ("open-page NAME", "select-colour R G B", ...) that the layers above the
-// engine register, so headless scripts can reach the app's operations without tapping through
-// screens. Register before the script is parsed, so its lines are checked against the signature.
+// Commands that the layers above the engine register for headless scripts, so a script can reach
+// the app's operations without tapping through screens. Register before the script is parsed: the
+// parser knows only the built-in commands and these, and checks each line against the signature.
 // Built on Script.h.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace eng {
 
 class Engine;
 
-// What a direct command's handler may use while the script runs.
+// What a registered command's handler may use while the script runs.
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
@@ -41,8 +41,8 @@ class ScriptCommands {
     ScriptHandler handler;
   };
 
-  // Adds or replaces a direct command; false (and a log line) for the name of a built-in command.
-  // The runner runs one frame after the handler returns.
+  // Adds or replaces a command; false (and a log line) for the name of a built-in command or a name
+  // a script line cannot spell. The runner runs one frame after the handler succeeds.
   static bool Register(const std::string& name, ScriptSignature signature, ScriptHandler handler);
   static void Unregister(const std::string& name);
   // Null when nothing is registered under the name.

@@ -1,26 +1,24 @@
 #include "platform/backend/ScriptRunner.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/Compositor.h"
+#include "platform/FileSystem.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/StateReport.h"
+#include "platform/ui/VisibleControls.h"
 
 namespace eng {
 namespace {
 
-constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+constexpr uint64_t kMaxScriptBytes = uint64_t{16} << 20;
 
 int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds * kVirtualFrameRate)); }
 
@@ -29,6 +27,16 @@ Vec2 PointAt(const std::vector<ScriptValue>& args, size_t first) {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// "\"Undo\", \"Clear\"": each name once, in the order listed.
+std::string NamesOf(const std::vector<VisibleControl>& controls) {
+  std::vector<std::string> names;
+  for (const VisibleControl& c : controls)
+    if (std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + Quoted(name);
+  return list.empty() ? "none" : list;
+}
 
 }  // namespace
 
@@ -51,26 +59,15 @@ ScriptRunner::ScriptRunner(FrameLoop& loop, std::string outFolder, const LogReco
     : loop_(loop), outFolder_(outFolder.empty() ? std::string(".") : std::move(outFolder)), log_(log) {}
 
 bool ScriptRunner::Load(const std::string& path, Script& script, std::string& message) {
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    message = "cannot read script " + path + ": " + error.message();
-    return false;
-  }
-  if (size > kMaxScriptBytes) {
-    message = "script " + path + " is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    message = "cannot read script " + path + ": " + std::strerror(errno);
+  std::string text;
+  fs::FileError error;
+  if (!fs::ReadTextFile(path, text, error, kMaxScriptBytes)) {
+    message = "cannot read script " + path + ": " + error.message;
     return false;
   }
   script.name = path;
   ScriptError parseError;
-  if (!ScriptParser::Parse(text.str(), script, parseError)) {
+  if (!ScriptParser::Parse(text, script, parseError)) {
     message = path + ":" + std::to_string(parseError.line) + ": " + parseError.reason;
     return false;
   }
@@ -124,12 +121,10 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
       {"up", step([](ScriptRunner& r, const Args& a) { r.engine().input().FingerUp(a[0].Int()); })},
       {"tap",
        [](ScriptRunner& r, const Args& a) {
-         r.engine().input().FingerDown(0, PointAt(a, 0));
-         r.RunFrames(1);
-         r.engine().input().FingerUp(0);
-         r.RunFrames(1);
+         r.Tap(PointAt(a, 0));
          return ScriptOutcome::Ok();
        }},
+      {"tap-button", [](ScriptRunner& r, const Args& a) { return r.TapButton(a[0].text); }},
       {"drag",
        [](ScriptRunner& r, const Args& a) {
          r.Drag(PointAt(a, 0), PointAt(a, 2), a[4].number);
@@ -168,16 +163,35 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
       {"expect", [](ScriptRunner& r, const Args& a) { return r.Expect(a[0].text, a[1].text); }},
   };
   auto it = actions.find(command.name);
-  if (it == actions.end()) return RunDirect(command);
+  if (it == actions.end()) return RunRegistered(command);
   return it->second(*this, command.args);
 }
 
-ScriptOutcome ScriptRunner::RunDirect(const ScriptCommand& command) {
+ScriptOutcome ScriptRunner::RunRegistered(const ScriptCommand& command) {
   const ScriptCommands::Entry* entry = ScriptCommands::Find(command.name);
-  if (!entry) return ScriptOutcome::Fail(kExitBadInput, "'" + command.name + "' is not available yet");
+  if (!entry) return ScriptOutcome::Fail(kExitBadInput, "'" + command.name + "' is no longer registered");
   ScriptOutcome outcome = entry->handler(*this, command.args);
   if (outcome.exitCode == kExitSuccess) RunFrames(1);
   return outcome;
+}
+
+void ScriptRunner::Tap(Vec2 at) {
+  engine().input().FingerDown(0, at);
+  RunFrames(1);
+  engine().input().FingerUp(0);
+  RunFrames(1);
+}
+
+ScriptOutcome ScriptRunner::TapButton(const std::string& name) {
+  EnsureFrame();
+  std::vector<VisibleControl> controls = VisibleControls();
+  auto it = std::find_if(controls.begin(), controls.end(), [&](const VisibleControl& c) { return c.name == name; });
+  if (it != controls.end()) {
+    Tap(it->rect.center());
+    return ScriptOutcome::Ok();
+  }
+  return ScriptOutcome::Fail(kExitExpectationFailed,
+                             "no control named " + Quoted(name) + " is on screen (on screen: " + NamesOf(controls) + ")");
 }
 
 void ScriptRunner::Drag(Vec2 from, Vec2 to, double seconds) {
@@ -218,19 +232,16 @@ void ScriptRunner::Pinch(Vec2 centre, float fromDistance, float toDistance, doub
 }
 
 ScriptOutcome ScriptRunner::WriteFile(const std::string& relativePath, std::string_view bytes, const char* what) {
-  std::filesystem::path path = std::filesystem::path(outFolder_) / relativePath;
-  std::error_code error;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  if (error)
-    return ScriptOutcome::Fail(kExitFailure,
-                               std::string("cannot write ") + what + " " + path.string() + ": " + error.message());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out)
-    return ScriptOutcome::Fail(kExitFailure,
-                               std::string("cannot write ") + what + " " + path.string() + ": " + std::strerror(errno));
-  Log::Info(std::string("Script: wrote ") + what + " " + path.string());
+  std::string path = (std::filesystem::path(outFolder_) / relativePath).string();
+  auto failed = [&](const std::string& reason) {
+    return ScriptOutcome::Fail(kExitFailure, std::string("cannot write ") + what + " " + path + ": " + reason);
+  };
+  fs::FileError folderError;
+  if (!fs::MakeFolders(fs::FolderOf(path), folderError)) return failed(folderError.message);
+  // Written aside and renamed over, so a full disk leaves the previous file whole.
+  fs::WriteResult written = fs::WriteAtomically(path, bytes);
+  if (!written.ok()) return failed(written.error.message);
+  Log::Info(std::string("Script: wrote ") + what + " " + path);
   return ScriptOutcome::Ok();
 }
 

@@ -1,6 +1,8 @@
 // Runs a parsed headless script against an engine on the virtual clock: input commands queue raw
-// events and run frames, assertions compare the screen, the log and the state report, screenshots
-// and dumps land in the output folder. Built on Script.h, FrameLoop.h, the compositor and the codecs.
+// events and run frames (`tap-button` taps the centre of a control the user sees), assertions
+// compare the screen, the log and the state report, screenshots and dumps are written atomically
+// into the output folder. Built on Script.h, FrameLoop.h, FileSystem.h, ui/VisibleControls.h, the
+// compositor and the codecs.
 #pragma once
 
 #include <mutex>
@@ -50,7 +52,9 @@ class ScriptRunner : public ScriptHost {
 
  private:
   ScriptOutcome Execute(const ScriptCommand& command);
-  ScriptOutcome RunDirect(const ScriptCommand& command);
+  ScriptOutcome RunRegistered(const ScriptCommand& command);
+  void Tap(Vec2 at);
+  ScriptOutcome TapButton(const std::string& name);
   void Drag(Vec2 from, Vec2 to, double seconds);
   void Pinch(Vec2 centre, float fromDistance, float toDistance, double seconds);
   void EnsureFrame();

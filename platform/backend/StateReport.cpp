@@ -1,5 +1,6 @@
 #include "platform/backend/StateReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,9 +8,25 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ui/VisibleControls.h"
 
 namespace eng {
 namespace {
+
+std::string RectJson(const Rect& r) {
+  auto number = [](float v) { return StateReport::JsonNumber(std::round(v * 100) / 100); };
+  return "[" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + ", " + number(r.height) + "]";
+}
+
+std::string ButtonsJson() {
+  std::string out = "[";
+  for (const VisibleControl& c : VisibleControls()) {
+    out += out.size() > 1 ? ", " : "";
+    out += "{\"name\": " + StateReport::JsonString(c.name) + ", \"kind\": " + StateReport::JsonString(c.kind) +
+           ", \"rect\": " + RectJson(c.rect) + "}";
+  }
+  return out + "]";
+}
 
 struct BuiltInKey {
   const char* key;
@@ -35,6 +52,7 @@ const std::vector<BuiltInKey>& BuiltInKeys() {
          const ScreenFacts& s = engine->screen();
          return StateReport::JsonString(std::to_string(s.width) + "x" + std::to_string(s.height));
        }},
+      {"buttons", [] { return Engine::Current() ? ButtonsJson() : std::string("null"); }},
   };
   return keys;
 }
@@ -78,6 +96,47 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The length of the well-formed UTF-8 sequence starting at text[at], or 0 when there is none:
+// overlong forms, surrogates, code points above U+10FFFF and cut-off sequences are not.
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+  auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
+  auto continuation = [&](size_t k, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(k) >= low && byte(k) <= high;
+  };
+  unsigned lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    return continuation(1, low, high) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+// One ASCII character as it stands in a JSON string.
+void AppendAscii(std::string& out, char c) {
+  static const char* hex = "0123456789abcdef";
+  auto u = static_cast<unsigned char>(c);
+  if (c == '"' || c == '\\') {
+    out += '\\';
+    out += c;
+  } else if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\t') {
+    out += "\\t";
+  } else if (u < 0x20) {
+    out += "\\u00";
+    out += hex[u >> 4];
+    out += hex[u & 15];
+  } else {
+    out += c;
   }
 }
 
@@ -186,24 +245,16 @@ std::string StateReport::Display(std::string_view json) {
 }
 
 std::string StateReport::JsonString(std::string_view text) {
-  static const char* hex = "0123456789abcdef";
   std::string out = "\"";
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
+  for (size_t i = 0; i < text.size();) {
+    size_t length = Utf8SequenceLength(text, i);
+    if (length > 1)
+      out.append(text, i, length);
+    else if (length == 1)
+      AppendAscii(out, text[i]);
+    else
+      out += "\\ufffd";
+    i += std::max<size_t>(length, 1);
   }
   return out + "\"";
 }

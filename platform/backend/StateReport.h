@@ -1,7 +1,8 @@
 // Named facts about the running app for headless checks: `dump` writes them all as one JSON object
-// and `expect` compares one. Values are JSON texts. "frame", "time" and "screenSize" are built in and
-// read the current engine; the layers above register the rest (screen, drawing mode, colour, ...).
-// Built on the standard library and Engine.h.
+// and `expect` compares one. Values are JSON texts. "frame", "time", "screenSize" and "buttons" (the
+// controls a user can tap, as VisibleControls lists them) are built in and read the current engine;
+// the layers above register the rest (screen, drawing mode, colour, ...).
+// Built on the standard library, Engine.h and ui/VisibleControls.h.
 #pragma once
 
 #include <functional>
@@ -34,7 +35,8 @@ class StateReport {
   // The value as a message shows it: a string's content, anything else its JSON text.
   static std::string Display(std::string_view json);
 
-  // JSON texts for readers.
+  // JSON texts for readers. Text that is not valid UTF-8 (a file name from disk may be anything)
+  // still gives valid JSON: each byte that does not start a well-formed sequence becomes U+FFFD.
   static std::string JsonString(std::string_view text);
   static std::string JsonNumber(double value);  // null when not finite
 };

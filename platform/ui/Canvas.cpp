@@ -239,8 +239,10 @@ bool Canvas::WorldToScreen(Vec2 world, Vec2& screen) const {
 }
 
 void Canvas::DrawItems(RenderContext& context, const Affine2D& worldToTarget) const {
-  std::vector<std::unique_ptr<RenderContext>> clipped(clips_.size());
-  std::vector<RectInt> clipBoxes(clips_.size());
+  std::vector<std::unique_ptr<RenderContext>>& clipped = clippedContexts_;
+  std::vector<RectInt>& clipBoxes = clipBoxes_;
+  clipped.resize(clips_.size());
+  clipBoxes.resize(clips_.size());
   for (size_t i = 0; i < clips_.size(); ++i) {
     const Clip& c = clips_[i];
     RectInt parent = c.parent < 0 ? context.clip() : clipBoxes[static_cast<size_t>(c.parent)];
@@ -266,6 +268,7 @@ void Canvas::DrawItems(RenderContext& context, const Affine2D& worldToTarget) co
     target->SetMatrix(m);
     item.graphic->Draw(*target, item.alpha);
   }
+  for (auto& c : clipped) c.reset();  // they draw into this call's target: end them with it
 }
 
 void Canvas::DrawOverlay(cairo_t* cr, int width, int height) {
@@ -278,7 +281,8 @@ void Canvas::DrawOverlay(cairo_t* cr, int width, int height) {
   // Only the compositor's clip may be drawn: outside it the screen already holds this canvas, and
   // drawing half-transparent pixels again there would darken them frame after frame.
   cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-  std::vector<RectInt> areas;
+  std::vector<RectInt>& areas = overlayAreas_;
+  areas.clear();
   if (clip->status == CAIRO_STATUS_SUCCESS) {
     for (int i = 0; i < clip->num_rectangles; ++i) {
       const cairo_rectangle_t& r = clip->rectangles[i];

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/RenderContext.h"
 #include "platform/Renderer.h"
 
 typedef struct _cairo cairo_t;
@@ -109,6 +111,10 @@ class Canvas : public Renderer {
   uint64_t seenStamp_ = 0;  // the change clock when the canvas was last refreshed
   uint64_t contentStamp_ = 1;
   Rect bounds_;
+  // Buffers of the drawing steps, kept from frame to frame; canvases draw on the main thread only.
+  std::vector<RectInt> overlayAreas_;
+  mutable std::vector<RectInt> clipBoxes_;
+  mutable std::vector<std::unique_ptr<RenderContext>> clippedContexts_;
 };
 
 }  // namespace eng

@@ -97,7 +97,7 @@ void CanvasRegistry::UpdateOverlay() {
 
 void CanvasRegistry::TopmostFirst(std::vector<Canvas*>& out) const {
   out.assign(canvases_.begin(), canvases_.end());
-  std::stable_sort(out.begin(), out.end(), Above);
+  std::sort(out.begin(), out.end(), Above);  // a total order: see DrawOverlay
 }
 
 void CanvasRegistry::RefreshAll() {
@@ -108,7 +108,8 @@ void CanvasRegistry::DrawOverlay(cairo_t* cr, int width, int height) {
   sorted_.clear();
   for (Canvas* c : canvases_)
     if (ScreenSpace(c)) sorted_.push_back(c);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return Above(b, a); });
+  // Registration indices make the order total, so an unstable sort (which needs no buffer) will do.
+  std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return Above(b, a); });
   for (Canvas* c : sorted_) c->DrawOverlay(cr, width, height);
 }
 

@@ -66,8 +66,10 @@ float LayoutUtility::GetFlexibleSize(const Transform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const Transform& rect) {
-  for (auto* e : rect.gameObject()->GetComponents<LayoutElement>())
-    if (e->isActiveAndEnabled() && e->ignoreLayout()) return true;
+  for (const auto& c : rect.gameObject()->components()) {
+    auto* e = dynamic_cast<const LayoutElement*>(c.get());
+    if (e && !e->IsDestroyRequested() && e->isActiveAndEnabled() && e->ignoreLayout()) return true;
+  }
   return false;
 }
 

@@ -10,8 +10,8 @@ namespace options_test {
 namespace {
 
 bool Parse(std::vector<std::string> args, AppOptions& options, std::string& error) {
-  args.insert(args.begin(), "mandala");
-  std::vector<char*> argv;
+  std::string program = "mandala";
+  std::vector<char*> argv{program.data()};
   for (std::string& a : args) argv.push_back(a.data());
   return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
@@ -38,28 +38,65 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(OptionsTest, RefusesBadOptionsWithAOneLineReason) {
+  const std::string kSizeReason =
+      "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384, at most 100000000 pixels in all), found ";
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
       {{"extra"}, "unexpected argument 'extra' (see --help)"},
       {{"--out"}, "--out wants a value (see --help)"},
-      {{"--size", "540"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '540'"},
-      {{"--size", "0x960"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '0x960'"},
-      {{"--size", "16384x16384"}, "--size wants WIDTHxHEIGHT in pixels (each 1 to 16384), found '16384x16384'"},
-      {{"--dpi", "-3"}, "--dpi wants a number above 0, found '-3'"},
+      {{"--size", "540"}, kSizeReason + "'540'"},
+      {{"--size", "0x960"}, kSizeReason + "'0x960'"},
+      {{"--size", "16385x64"}, kSizeReason + "'16385x64'"},
+      {{"--size", "16384x6104"}, kSizeReason + "'16384x6104'"},
+      {{"--dpi", "-3"}, "--dpi wants a number above 0 and at most 10000, found '-3'"},
+      {{"--dpi", "10001"}, "--dpi wants a number above 0 and at most 10000, found '10001'"},
       {{"--seed", "x"}, "--seed wants a whole number from 0, found 'x'"},
       {{"--log-level", "loud"}, "--log-level wants info, warning, error or none, found 'loud'"},
       {{"--script", "a.script"}, "--script runs only with --headless"},
       {{"--resources", "/no/such/folder"}, "the resources folder /no/such/folder does not exist"},
       {{"--out="}, "--out wants a folder"},
+      {{"--data", ""}, "--data wants a folder"},
+      {{"--data="}, "--data wants a folder"},
   };
   for (const Case& c : cases) {
     AppOptions o;
     std::string error;
     EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(OptionsTest, TheLimitsInTheReasonsAreTheLimitsApplied) {
+  for (const char* size : {"1x1", "16384x6103", "6103x16384"}) {
+    AppOptions o;
+    std::string error;
+    EXPECT_TRUE(Parse({"--size", size}, o, error)) << size << ": " << error;
+  }
+  for (const char* dpi : {"0.5", "10000"}) {
+    AppOptions o;
+    std::string error;
+    EXPECT_TRUE(Parse({"--dpi", dpi}, o, error)) << dpi << ": " << error;
+  }
+}
+
+TEST(OptionsTest, AStartPageMustBeOneTheAppCanOpen) {
+  struct Case {
+    const char* page;
+    bool opens;
+  } cases[] = {{"", true},
+               {"mandala_simple_01", true},
+               {"Mandala_Simple_01", true},  // not in the table, but its picture is found ignoring case
+               {"mandala_nope", false}};
+  for (const Case& c : cases) {
+    AppOptions o;
+    o.page = c.page;
+    o.resources = MANDALA_RESOURCES;
+    std::string error;
+    EXPECT_EQ(CheckStartPage(o, error), c.opens) << c.page;
+    EXPECT_EQ(error, c.opens ? "" : "no page named \"" + std::string(c.page) + "\"") << c.page;
   }
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "tests/support/SceneSingletons.h"
 
 #include <unistd.h>
 
@@ -40,6 +39,9 @@
 #include "platform/ui/Image.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/Near.h"
+#include "tests/support/SceneSingletons.h"
 
 namespace canvas_test {
 
@@ -82,7 +84,7 @@ class ProbeDrawer : public eng::Component, public IDrawer {
   std::string layer;
 };
 
-class CanvasScene : public ::testing::Test {
+class CanvasScene : public ::testing::Test, public test_support::Gestures {
  protected:
   static constexpr int kWidth = 1080;
   static constexpr int kHeight = 1920;
@@ -149,21 +151,9 @@ class CanvasScene : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-  void Down(Vec2 p, int finger = 0) {
-    engine.input().FingerDown(finger, p);
-    Frames(1);
-  }
-  void Move(Vec2 p, int finger = 0) {
-    engine.input().FingerMove(finger, p);
-    Frames(1);
-  }
-  void Up(int finger = 0) {
-    engine.input().FingerUp(finger);
-    Frames(1);
-  }
+  // A tap and one more frame, for what the dispatcher does after the touch has ended.
   void Tap(Vec2 p) {
-    Down(p);
-    Up();
+    Gestures::Tap(p);
     Frames(1);
   }
   Color32 Pixel(Vec2 p) { return engine.compositor().ScreenPixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
@@ -276,12 +266,7 @@ class CanvasScene : public ::testing::Test {
 };
 
 inline ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 3) {
-  auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                         << ") expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                                         << int(expected.b) << ")";
-  return ::testing::AssertionSuccess();
+  return test_support::Near(actual, expected, tolerance, test_support::Alpha::Ignored);
 }
 
 }  // namespace canvas_test

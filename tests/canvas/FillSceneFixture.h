@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "tests/support/SceneSingletons.h"
 
 #include <algorithm>
 #include <string>
@@ -28,6 +27,8 @@
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 #include "tests/canvas/FillTestMaps.h"
+#include "tests/support/Near.h"
+#include "tests/support/SceneSingletons.h"
 
 namespace fill_test {
 
@@ -127,13 +128,7 @@ class FillScene : public ::testing::Test {
 };
 
 inline ::testing::AssertionResult Near(eng::Color32 actual, eng::Color32 expected, int tolerance = 2) {
-  auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a))
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                         << ", " << int(actual.a) << ") expected (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
-                                         << ")";
-  return ::testing::AssertionSuccess();
+  return test_support::Near(actual, expected, tolerance);
 }
 
 }  // namespace fill_test

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "tests/support/SceneSingletons.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +30,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/SceneSingletons.h"
 
 namespace colour_test {
 
@@ -45,7 +46,7 @@ inline const std::vector<Color> kDefaultColors = {
     {0.2f, 0.6f, 0.8f}, {0.3f, 0.3f, 0.8f},  {0.6f, 0.3f, 0.7f},   {0.5f, 0.5f, 0.5f},
 };
 
-class ColourBarFixture : public ::testing::Test {
+class ColourBarFixture : public ::testing::Test, public test_support::Gestures {
  public:
   static constexpr int W = 360;
   static constexpr int H = 640;
@@ -194,27 +195,6 @@ class ColourBarFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
   void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-  void Down(Vec2 p) {
-    engine.input().FingerDown(0, p);
-    Frame();
-  }
-  void Move(Vec2 p) {
-    engine.input().FingerMove(0, p);
-    Frame();
-  }
-  void Up() {
-    engine.input().FingerUp(0);
-    Frame();
-  }
-  void Tap(Vec2 p) {
-    Down(p);
-    Up();
-  }
-  void Drag(Vec2 from, Vec2 to, int steps) {
-    Down(from);
-    for (int i = 1; i <= steps; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
-    Up();
-  }
 
   // The middle of the strip's slot `index` as it lies now, in screen pixels.
   Vec2 SlotCentre(int index) const {

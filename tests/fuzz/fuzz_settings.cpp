@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings file reader, as they are and with the final line redone to
 // match them (so mutations get past the checksum to the entry parser). Whatever the reader accepts
-// must write back to a file that reads the same.
+// must write back to a file that reads the same, also with its line ends turned into CRLF.
 #include <zlib.h>
 
 #include <algorithm>
@@ -52,6 +52,9 @@ void Check(std::string_view bytes) {
   eng::SettingsEntries again;
   if (!eng::SettingsFile::Decode(eng::SettingsFile::Encode(entries), again, reason) || !SameEntries(entries, again))
     std::abort();
+  std::string crlf;
+  for (char c : eng::SettingsFile::Encode(entries)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  if (!eng::SettingsFile::Decode(crlf, again, reason) || !SameEntries(entries, again)) std::abort();
 }
 
 }  // namespace

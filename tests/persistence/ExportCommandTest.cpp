@@ -60,6 +60,8 @@ TEST_F(ExportCommand, PngAndJpegConvertToEitherFormatByTheOutputExtension) {
 TEST_F(ExportCommand, FailuresExitWithTheirCodeAndOneLineOfReason) {
   PutFile("broken.raw", Fixture("bad/raw_bitflip.raw"));
   PutRawDrawing("fine.raw");
+  std::filesystem::create_directories(Abs("folder.raw"));
+  std::filesystem::create_symlink("/proc/self/mem", Abs("memory.raw"));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -72,6 +74,9 @@ TEST_F(ExportCommand, FailuresExitWithTheirCodeAndOneLineOfReason) {
       {{Abs("none.raw"), Abs("out.png")}, 1, "cannot open"},
       {{Abs("broken.raw"), Abs("out.png")}, 1, "not a readable RAW, PNG or JPEG picture"},
       {{Abs("fine.raw"), Abs("no/such/folder/out.png")}, 1, "cannot write"},
+      {{Abs("folder.raw"), Abs("out.png")}, 1, "is a folder"},
+      {{"/dev/zero", Abs("out.png")}, 1, "not a regular file"},
+      {{Abs("memory.raw"), Abs("out.png")}, 1, "cannot read"},
   };
   for (const auto& c : cases) {
     std::string reason;
@@ -81,6 +86,21 @@ TEST_F(ExportCommand, FailuresExitWithTheirCodeAndOneLineOfReason) {
     EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
   }
   EXPECT_FALSE(Has("out.png"));
+}
+
+TEST_F(ExportCommand, ThePictureIsNeverWrittenOverItself) {
+  PutRawDrawing("drawing.raw");
+  std::string reason;
+  ASSERT_EQ(Run({Abs("drawing.raw"), Abs("same.png")}, reason), 0) << reason;
+  std::filesystem::create_symlink(Abs("same.png"), Abs("alias.png"));
+  const std::string before = FileText("same.png");
+  for (const std::string& out : {Abs("same.png"), Abs("alias.png"), root + "/./same.png"}) {
+    EXPECT_EQ(Run({Abs("same.png"), out}, reason), 1) << out;
+    EXPECT_NE(reason.find("same file"), std::string::npos) << reason;
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+  }
+  EXPECT_EQ(FileText("same.png"), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(Abs("alias.png")));
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "PersistenceTest.h"
 #include "persistence/QuorvelIO.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -122,20 +127,25 @@ TEST_F(FileOperations, OperationsRefuseNamesThatLeaveTheDataFolder) {
   EXPECT_TRUE(log.Contains("QuorvelIO: Refused a path outside the data folder: ../mandala-outside-probe.txt"));
 }
 
-TEST_F(FileOperations, StreamsOpenFilesAndAMissingOneReadsAsNull) {
-  QuorvelIO::CreateDirectory("");
-  {
-    auto out = QuorvelIO::CreateFileStream("stream.bin");
-    ASSERT_TRUE(out);
-    *out << "abc";
+TEST_F(FileOperations, ReadingAPipeOrAFolderIsRefusedWithTheTwoLogLines) {
+  QuorvelIO::CreateDirectory("clear/sub.xml");
+  ASSERT_EQ(::mkfifo(Abs("pipe.xml").c_str(), 0600), 0);  // with no writer: a blocking read would hang here
+  for (const char* name : {"pipe.xml", "clear/sub.xml"}) {
+    log.Clear();
+    EXPECT_FALSE(QuorvelIO::ReadText(name).has_value()) << name;
+    EXPECT_TRUE(log.Contains("QuorvelIO: Error reading file: " + Abs(name))) << name;
+    EXPECT_TRUE(log.Contains("QuorvelIO: Error reading file msg: ")) << name;
   }
-  auto in = QuorvelIO::ReadFileStream("stream.bin");
-  ASSERT_TRUE(in);
-  std::string text;
-  *in >> text;
-  EXPECT_EQ(text, "abc");
-  EXPECT_EQ(QuorvelIO::ReadFileStream("none.bin"), nullptr);
-  EXPECT_TRUE(log.Contains("QuorvelIO: CreateFileStream: stream.bin"));
+}
+
+TEST_F(FileOperations, AFailedRenameOfASecureWriteKeepsTheOldFileAndRemovesTheTemporary) {
+  PutFile("page.xml", "old");
+  eng::fs::InjectFault(eng::fs::FaultOp::Rename, 1, EIO);
+  EXPECT_FALSE(QuorvelIO::SecureWriteText("page.xml", "new"));
+  eng::fs::ClearFaults();
+  EXPECT_EQ(FileText("page.xml"), "old");
+  EXPECT_FALSE(Has("page.xml_tmp"));
+  EXPECT_TRUE(log.Contains("QuorvelIO: Renaming From: page.xml_tmp"));
 }
 
 TEST_F(FileOperations, CreateEmptyFileTruncates) {

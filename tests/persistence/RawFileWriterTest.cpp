@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include <cerrno>
+
 #include "PersistenceTest.h"
 #include "persistence/QuorvelIO.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -19,10 +22,10 @@ class RawFileWriting : public PersistenceTest {
                                                    eng::FilterMode::Point);
     return texture ? texture->GetPixel32(3, 3) : eng::Color32{};
   }
-  void Save(eng::Color32 colour, const std::string& path) {
+  eng::fs::PendingWrite Save(eng::Color32 colour, const std::string& path) {
     auto picture = eng::Texture2D::Create(8, 8, eng::TextureFormat::RGB24);
     picture->Fill(colour);
-    QuorvelIO::SaveTextureBinary(*picture, path, true);
+    return QuorvelIO::SaveTextureBinary(*picture, path, true);
   }
 };
 
@@ -56,6 +59,20 @@ TEST_F(RawFileWriting, AFailedWriteIsLoggedAndLeavesThePreviousFile) {
   QuorvelIO::WaitForPendingWrites();
   EXPECT_TRUE(log.Contains("QuorvelIO: Writing RAW file failed: " + Abs("cache/page.raw")));
   EXPECT_EQ(StoredColour("cache/page.raw"), kGreen);
+}
+
+TEST_F(RawFileWriting, TheSaveCanBeWaitedForAndTellsAFailedRename) {
+  ASSERT_TRUE(Save(kGreen, "cache/page.raw").Wait().ok());
+  eng::fs::InjectFault(eng::fs::FaultOp::Rename, 1, ENOSPC);
+  eng::fs::PendingWrite failed = Save(kRed, "cache/page.raw");
+  const eng::fs::BackgroundResult& result = failed.Wait();
+  eng::fs::ClearFaults();
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.write.error.code, ENOSPC);
+  EXPECT_TRUE(log.Contains("QuorvelIO: Writing RAW file failed: " + Abs("cache/page.raw")));
+  EXPECT_EQ(StoredColour("cache/page.raw"), kGreen);
+  EXPECT_FALSE(Has("cache/page.raw_tmp"));
+  EXPECT_FALSE(Save(kRed, "../outside.raw").Wait().ok());
 }
 
 }  // namespace

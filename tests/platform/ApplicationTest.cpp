@@ -108,6 +108,14 @@ TEST_F(ApplicationTest, InitialiseOpensTheSettingsAndTheLogInTheDataFolder) {
   EXPECT_NE(ReadAll(data / "mandala.log").find("first start"), std::string::npos);
 }
 
+TEST_F(ApplicationTest, ADataFolderBlockedByAFileIsReported) {
+  std::ofstream(folder / "taken") << "a file, not a folder";
+  eng::Application::SetDataPath((folder / "taken" / "data").string());
+  eng::Application::persistentDataPath();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Application: cannot create the data folder"), std::string::npos) << lines[0];
+}
+
 TEST_F(ApplicationTest, ThisBuildIsNotABetaBuild) {
   EXPECT_EQ(eng::Application::versionCode() % 2, 0);
   EXPECT_EQ(eng::Application::platform(), eng::RuntimePlatform::Desktop);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/Engine.h"
 #include "platform/Input.h"
 
 namespace {
 
 using eng::Input;
 using eng::TouchPhase;
+using eng::Vec2;
 
 TEST(InputTest, AFingerGoesThroughBeganMovedStationaryEnded) {
   Input in;
@@ -37,6 +43,77 @@ TEST(InputTest, ATapBetweenTwoFramesIsNotLost) {
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_EQ(in.GetTouch(0).position, eng::Vec2(40, 50));
+}
+
+TEST(InputTest, TwoTapsOfOneFingerBetweenTwoFramesAreBothDelivered) {
+  Input in;
+  in.FingerDown(0, {1, 1});
+  in.FingerUp(0);
+  in.FingerDown(0, {7, 7});
+  in.FingerUp(0);
+  std::vector<std::pair<TouchPhase, Vec2>> seen;
+  for (int frame = 0; frame < 5; ++frame) {
+    in.BeginFrame(0.016f);
+    for (const eng::Touch& t : in.touches()) seen.emplace_back(t.phase, t.position);
+  }
+  std::vector<std::pair<TouchPhase, Vec2>> expected = {{TouchPhase::Began, {1, 1}},
+                                                       {TouchPhase::Ended, {1, 1}},
+                                                       {TouchPhase::Began, {7, 7}},
+                                                       {TouchPhase::Ended, {7, 7}}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(InputTest, FingersStayWithinOneScreenBeyondEachEdge) {
+  struct Case {
+    Vec2 to;
+    Vec2 seen;
+  } cases[] = {
+      {{1e20f, 1e20f}, {200, 400}}, {{-1e20f, 50}, {-100, 50}}, {{30, -1e30f}, {30, -200}},
+      {{-100, 400}, {-100, 400}},   {{150, -20}, {150, -20}},   {{50, 100}, {50, 100}},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.SetScreenSize(100, 200);
+    in.FingerDown(0, {10, 10});
+    in.BeginFrame(0.016f);
+    in.FingerMove(0, c.to);
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.GetTouch(0).position, c.seen) << c.to.x << ", " << c.to.y;
+    in.FingerDown(1, c.to);
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.GetTouch(1).position, c.seen) << c.to.x << ", " << c.to.y;
+  }
+}
+
+TEST(InputTest, PositionsThatAreNotFiniteAreDropped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (Vec2 bad : {Vec2{nan, 10}, Vec2{10, nan}, Vec2{inf, 10}, Vec2{10, -inf}}) {
+    Input in;
+    in.SetScreenSize(100, 200);
+    in.FingerDown(0, {10, 10});
+    in.FingerDown(1, bad);
+    in.BeginFrame(0.016f);
+    ASSERT_EQ(in.touchCount(), 1) << "a finger put down at no real place does not exist";
+    in.FingerMove(0, bad);
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.GetTouch(0).position, Vec2(10, 10));
+    in.FingerUp(1);
+    in.FingerUp(0);
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  }
+}
+
+TEST(InputTest, TheEngineKeepsTheBandAroundItsScreen) {
+  eng::Engine engine(eng::ScreenFacts{100, 200, 160, {0, 0, 100, 200}});
+  engine.input().FingerDown(0, {1e20f, -1e20f});
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.input().GetTouch(0).position, Vec2(200, -200));
+  engine.SetScreen(eng::ScreenFacts{300, 400, 160, {0, 0, 300, 400}});
+  engine.input().FingerMove(0, {1e20f, -1e20f});
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.input().GetTouch(0).position, Vec2(600, -400));
 }
 
 TEST(InputTest, TwoFingersKeepTheirIdsAndACancelIsReported) {

@@ -186,4 +186,27 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartOnTheNextFrame) {
                                            "late:LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ComponentsAddedDuringStartStartOnTheNextFrameWhileInactiveOnesKeepWaiting) {
+  struct Starter : eng::Component {
+    std::vector<std::string>* log = nullptr;
+    void Start() override { AddRecorder(GameObject::Create("late"), *log, "late"); }
+    bool WantsUpdate() const override { return false; }
+  };
+  GameObject* waiting = GameObject::CreateIn(scene, "waiting");
+  AddRecorder(waiting, log, "waiting");
+  waiting->SetActive(false);
+  log.clear();
+  GameObject::CreateIn(scene, "starter")->AddComponent<Starter>()->log = &log;
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+  log.clear();
+  waiting->SetActive(true);
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"waiting:OnEnable", "waiting:Start", "waiting:Update", "late:Update",
+                                           "waiting:LateUpdate", "late:LateUpdate"}));
+}
+
 }  // namespace

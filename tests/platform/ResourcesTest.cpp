@@ -127,4 +127,16 @@ TEST_F(ResourcesTest, TwoFilesDifferingOnlyInCaseAreReportedAndOneIsUsed) {
   EXPECT_EQ(eng::Resources::LoadText("stamps/STAR").value_or(""), "upper");
 }
 
+TEST_F(ResourcesTest, APageThatCannotBeReadIsOneLogLineNotACrash) {
+  fs::create_symlink("/proc/self/mem", root / "coloringpages" / "1024" / "Page_02.png");
+  eng::Resources::SetRoot(root.string());
+  lines.clear();
+
+  EXPECT_FALSE(eng::Resources::LoadBytes("ColoringPages/1024/page_02").has_value());
+  EXPECT_EQ(eng::Resources::LoadTexture("ColoringPages/1024/page_02"), nullptr);
+
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Resources: cannot read"), std::string::npos) << lines[0];
+}
+
 }  // namespace

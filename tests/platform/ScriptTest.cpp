@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -67,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"expect-pixel 1 2 3 4 5 10", "expect-pixel", {"1", "2", "3", "4", "5", "10"}},
                       GoodLine{"expect-log \"Started\"", "expect-log", {"Started"}},
                       GoodLine{"expect screenSize \"1080x1920\"", "expect", {"screenSize", "1080x1920"}},
-                      GoodLine{"open-page mandala_01", "open-page", {"mandala_01"}},
-                      GoodLine{"open-blank", "open-blank", {}},
-                      GoodLine{"select-colour 255 0 10", "select-colour", {"255", "0", "10"}},
+                      GoodLine{"tap-button Undo", "tap-button", {"Undo"}},
+                      GoodLine{"tap-button \"Row 1\"", "tap-button", {"Row 1"}},
                       GoodLine{"\t tap 1 2   # a comment after", "tap", {"1", "2"}},
                       GoodLine{"tap 1 2#tight comment", "tap", {"1", "2"}}));
 
@@ -110,8 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect-pixel 1 2 3 4",
                 "'expect-pixel' takes 5 to 6 arguments (expect-pixel X Y R G B [TOLERANCE]), found 4"},
         BadLine{"expect-pixel 1 2 256 0 0", "'256' is not a colour channel from 0 to 255 (R)"},
-        BadLine{"select-colour 1 2", "'select-colour' takes 3 arguments (select-colour R G B), found 2"},
-        BadLine{"open-blank now", "'open-blank' takes 0 arguments (open-blank), found 1"},
+        BadLine{"tap-button", "'tap-button' takes 1 argument (tap-button NAME), found 0"},
+        BadLine{"tap-button Undo Fill", "'tap-button' takes 1 argument (tap-button NAME), found 2"},
+        // The engine knows no app commands; the app registers them.
+        BadLine{"open-page mandala_01", "unknown command 'open-page'"},
+        BadLine{"select-colour 1 2 3", "unknown command 'select-colour'"},
         BadLine{
             "key jump",
             "'jump' is not a key (back, undo, enter, backspace, delete, escape, left, right, home, end, tab) (NAME)"},
@@ -136,16 +140,23 @@ TEST(ScriptParserTest, CountsCommentsBlankLinesAndCarriageReturnsAsLines) {
   EXPECT_EQ(script.commands[1].line, 6);
 }
 
-TEST(ScriptParserTest, ChecksRegisteredDirectCommandsAgainstTheirSignature) {
+TEST(ScriptParserTest, ChecksRegisteredCommandsAgainstTheirSignature) {
   auto handler = [](eng::ScriptHost&, const std::vector<eng::ScriptValue>&) { return eng::ScriptOutcome::Ok(); };
-  ASSERT_TRUE(eng::ScriptCommands::Register("open-gallery", {{{eng::ScriptArgKind::Count, "N"}}}, handler));
-  EXPECT_FALSE(eng::ScriptCommands::Register("tap", {}, handler));
+  ASSERT_TRUE(eng::ScriptCommands::Register(
+      "open-gallery", {{{eng::ScriptArgKind::Count, "N"}, {eng::ScriptArgKind::Word, "SORT"}}, 1}, handler));
+  for (const char* builtIn : {"tap", "tap-button", "dump"})
+    EXPECT_FALSE(eng::ScriptCommands::Register(builtIn, {}, handler)) << builtIn;
   EXPECT_FALSE(eng::ScriptCommands::Register("two words", {}, handler));
   Script good, bad;
   ScriptError error;
-  EXPECT_TRUE(ScriptParser::Parse("open-gallery 3\ntap 1 2", good, error)) << error.reason;
-  EXPECT_FALSE(ScriptParser::Parse("open-gallery x", bad, error));
+  EXPECT_TRUE(ScriptParser::Parse("open-gallery 3\nopen-gallery 3 newest\ntap 1 2", good, error)) << error.reason;
+  ASSERT_EQ(good.commands.size(), 3u);
+  EXPECT_EQ(good.commands[1].args[1].text, "newest");
+  EXPECT_FALSE(ScriptParser::Parse("frames 1\nopen-gallery x", bad, error));
+  EXPECT_EQ(error.line, 2);
   EXPECT_EQ(error.reason, "'x' is not a whole number from 0 to 1000000 (N)");
+  EXPECT_FALSE(ScriptParser::Parse("open-gallery", bad, error));
+  EXPECT_EQ(error.reason, "'open-gallery' takes 1 to 2 arguments (open-gallery N [SORT]), found 0");
   eng::ScriptCommands::Unregister("open-gallery");
   EXPECT_FALSE(ScriptParser::Parse("open-gallery 3", bad, error));
   EXPECT_EQ(error.reason, "unknown command 'open-gallery'");
@@ -176,7 +187,8 @@ TEST(StateReportTest, DumpsTheBuiltInKeysThenTheRegisteredOnes) {
   EXPECT_FALSE(eng::StateReport::Register("frame", [] { return std::string("0"); }));
   EXPECT_EQ(
       eng::StateReport::Dump(),
-      "{\n  \"frame\": 1,\n  \"time\": 0.5,\n  \"screenSize\": \"40x30\",\n  \"screen\": \"Index \\\"home\\\"\"\n}\n");
+      "{\n  \"frame\": 1,\n  \"time\": 0.5,\n  \"screenSize\": \"40x30\",\n  \"buttons\": [],\n  \"screen\": "
+      "\"Index \\\"home\\\"\"\n}\n");
   eng::StateReport::Unregister("screen");
 }
 
@@ -295,14 +307,14 @@ TEST_F(ScriptRunnerTest, DragMovesOncePerFrameInAStraightLine) {
 }
 
 TEST_F(ScriptRunnerTest, PinchSpreadsTwoFingersAboutTheCentre) {
-  EXPECT_EQ(Run("pinch 100 50 20 60 0.0334"), eng::kExitSuccess);  // 2 frames of movement
+  EXPECT_EQ(Run("pinch 4 3 2 6 0.0334"), eng::kExitSuccess);  // 2 frames of movement
   auto left = probe->Of(0), right = probe->Of(1);
   ASSERT_EQ(left.size(), 4u);
   ASSERT_EQ(right.size(), 4u);
-  EXPECT_EQ(left[0].position, eng::Vec2(90, 50));
-  EXPECT_EQ(right[0].position, eng::Vec2(110, 50));
-  EXPECT_EQ(left[1].position, eng::Vec2(80, 50));
-  EXPECT_EQ(right[2].position, eng::Vec2(130, 50));
+  EXPECT_EQ(left[0].position, eng::Vec2(3, 3));
+  EXPECT_EQ(right[0].position, eng::Vec2(5, 3));
+  EXPECT_EQ(left[1].position, eng::Vec2(2, 3));
+  EXPECT_EQ(right[2].position, eng::Vec2(7, 3));
   EXPECT_EQ(left[3].phase, eng::TouchPhase::Ended);
   EXPECT_EQ(right[3].phase, eng::TouchPhase::Ended);
 }
@@ -345,11 +357,23 @@ TEST_F(ScriptRunnerTest, AScreenshotThatCannotBeWrittenFailsWithExitOne) {
   EXPECT_EQ(message.rfind("t.script:1: cannot write screenshot ", 0), 0u) << message;
 }
 
+TEST_F(ScriptRunnerTest, AScreenshotThatFailsOnAFullDiskLeavesThePreviousOneWhole) {
+  EXPECT_EQ(Run("screenshot shot.png"), eng::kExitSuccess) << message;
+  std::string before = ReadAll(out / "shot.png");
+  eng::fs::InjectFault(eng::fs::FaultOp::Write, 1, ENOSPC);
+  EXPECT_EQ(Run("frames 1\nscreenshot shot.png"), eng::kExitFailure);
+  eng::fs::ClearFaults();
+  EXPECT_EQ(message.rfind("t.script:2: cannot write screenshot ", 0), 0u) << message;
+  EXPECT_EQ(ReadAll(out / "shot.png"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 1)
+      << "no temporary file is left behind";
+}
+
 TEST_F(ScriptRunnerTest, DumpWritesTheStateAsJson) {
   EXPECT_EQ(Run("frames 2\ndump state.json"), eng::kExitSuccess);
   EXPECT_EQ(ReadAll(out / "state.json"),
             "{\n  \"frame\": 2,\n  \"time\": " + eng::StateReport::JsonNumber(engine.time()) +
-                ",\n  \"screenSize\": \"8x6\"\n}\n");
+                ",\n  \"screenSize\": \"8x6\",\n  \"buttons\": []\n}\n");
 }
 
 TEST_F(ScriptRunnerTest, ExpectPixelComparesWithinTheTolerance) {
@@ -380,31 +404,38 @@ TEST_F(ScriptRunnerTest, ExpectComparesStateKeys) {
   EXPECT_EQ(Run("expect drawingMode line"), eng::kExitExpectationFailed);
   EXPECT_EQ(message, "t.script:1: expected drawingMode to be line, found fill");
   EXPECT_EQ(Run("expect zoom 1"), eng::kExitExpectationFailed);
-  EXPECT_EQ(message, "t.script:1: 'zoom' is not a known state key (known: frame, time, screenSize, drawingMode)");
+  EXPECT_EQ(message,
+            "t.script:1: 'zoom' is not a known state key (known: frame, time, screenSize, buttons, drawingMode)");
   eng::StateReport::Unregister("drawingMode");
 }
 
-TEST_F(ScriptRunnerTest, DirectCommandsRunTheirHandlerThenOneFrame) {
-  EXPECT_EQ(Run("frames 1\nopen-page mandala_01\nframes 5"), eng::kExitBadInput);
-  EXPECT_EQ(message, "t.script:2: 'open-page' is not available yet");
-  EXPECT_EQ(engine.frameCount(), 1u);
-
+TEST_F(ScriptRunnerTest, RegisteredCommandsRunTheirHandlerThenOneFrame) {
   std::vector<int> seen;
   eng::ScriptCommands::Register(
-      "select-colour",
+      "paint",
       {{{eng::ScriptArgKind::Channel, "R"}, {eng::ScriptArgKind::Channel, "G"}, {eng::ScriptArgKind::Channel, "B"}}},
       [&](eng::ScriptHost& host, const std::vector<eng::ScriptValue>& args) {
         seen = {args[0].Int(), args[1].Int(), args[2].Int(), static_cast<int>(host.engine().frameCount())};
         if (args[0].Int() == 0) return eng::ScriptOutcome::Fail(eng::kExitFailure, "no such colour");
         return eng::ScriptOutcome::Ok();
       });
-  EXPECT_EQ(Run("select-colour 10 20 30"), eng::kExitSuccess);
-  EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 1}));
-  EXPECT_EQ(engine.frameCount(), 2u);
-  EXPECT_EQ(Run("select-colour 0 0 0\nframes 9"), eng::kExitFailure);
+  EXPECT_EQ(Run("paint 10 20 30"), eng::kExitSuccess);
+  EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 0}));
+  EXPECT_EQ(engine.frameCount(), 1u);
+  EXPECT_EQ(Run("paint 0 0 0\nframes 9"), eng::kExitFailure);
   EXPECT_EQ(message, "t.script:1: no such colour");
+  EXPECT_EQ(engine.frameCount(), 1u);
+
+  // A command taken back after the script was parsed ends the run as a bad script when reached.
+  Script script;
+  script.name = "t.script";
+  ScriptError error;
+  ASSERT_TRUE(ScriptParser::Parse("frames 1\npaint 1 2 3\nframes 5", script, error));
+  eng::ScriptCommands::Unregister("paint");
+  eng::ScriptRunResult result = eng::ScriptRunner(loop, out.string(), log).Run(script);
+  EXPECT_EQ(result.exitCode, eng::kExitBadInput);
+  EXPECT_EQ(result.message, "t.script:2: 'paint' is no longer registered");
   EXPECT_EQ(engine.frameCount(), 2u);
-  eng::ScriptCommands::Unregister("select-colour");
 }
 
 TEST(ScriptLoadTest, NamesTheFileAndTheLine) {
@@ -434,12 +465,21 @@ std::filesystem::path WriteScript(const char* name, const char* text) {
 }
 
 TEST(HeadlessBackendTest, ABadScriptFailsInOpenBeforeAnyFrameRuns) {
-  std::filesystem::path file = WriteScript("mandala_bad.script", "frames 1\nscreenshot\n");
-  eng::HeadlessBackend backend({{}, file.string(), "."});
-  std::string error;
-  EXPECT_EQ(backend.Open(error), eng::kExitBadInput);
-  EXPECT_EQ(error, file.string() + ":2: 'screenshot' takes 1 argument (screenshot FILE), found 0");
-  std::filesystem::remove(file);
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"frames 1\nscreenshot\n", ":2: 'screenshot' takes 1 argument (screenshot FILE), found 0"},
+      {"frames 1\n\nopen-page mandala_01\n", ":3: unknown command 'open-page'"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path file = WriteScript("mandala_bad.script", c.text);
+    eng::HeadlessBackend backend({{}, file.string(), "."});
+    std::string error;
+    EXPECT_EQ(backend.Open(error), eng::kExitBadInput);
+    EXPECT_EQ(error, file.string() + c.message);
+    std::filesystem::remove(file);
+  }
 }
 
 TEST(HeadlessBackendTest, AFailedExpectationEndsTheRunWithExitThreeAndTheAppHearsItQuit) {

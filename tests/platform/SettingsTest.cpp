@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -51,6 +52,7 @@ class SettingsTest : public ::testing::Test {
     listener = eng::Log::AddListener([this](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
   }
   void TearDown() override {
+    eng::fs::ClearFaults();
     eng::Log::RemoveListener(listener);
     eng::Log::SetStderr(true);
     eng::Settings::Open("");
@@ -258,7 +260,7 @@ TEST_F(SettingsTest, DamagedFixturesAreRefused) {
   }
 }
 
-TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndStaysDirty) {
+TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndTheUnsavedChanges) {
   StoreGoodSettings();
   eng::Settings::Open(file);
   eng::Settings::SetInt("sessions", 8);
@@ -267,7 +269,7 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndStaysDirty) {
   EXPECT_FALSE(eng::Settings::Save());
   EXPECT_FALSE(eng::Settings::Save());
 
-  EXPECT_TRUE(eng::Settings::dirty());
+  EXPECT_TRUE(eng::Settings::unsaved());
   EXPECT_EQ(lines.size(), 1u);
   eng::SettingsEntries entries;
   std::string reason;
@@ -275,6 +277,112 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndStaysDirty) {
   EXPECT_EQ(std::get<int>(entries.at("sessions")), 7);
   fs::remove(file + ".tmp");
   EXPECT_TRUE(eng::Settings::Save());
+}
+
+}  // namespace
+
+namespace {
+
+struct EditedCase {
+  const char* name;
+  std::string (*edit)(const std::string& good);
+};
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+class EditedSettingsTest : public SettingsTest, public ::testing::WithParamInterface<EditedCase> {};
+
+TEST_P(EditedSettingsTest, StillLoadsWithoutALogLine) {
+  StoreGoodSettings();
+  WriteAll(file, GetParam().edit(ReadAll(file)));
+
+  eng::Settings::Open(file);
+
+  EXPECT_EQ(eng::Settings::GetInt("sessions"), 7);
+  EXPECT_EQ(eng::Settings::GetString("name"), "kept");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(CorruptCopies(folder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditedSettingsTest,
+    ::testing::Values(EditedCase{"CrLfLineEnds", [](const std::string& good) { return WithCrLf(good); }},
+                      EditedCase{"OneExtraFinalNewline", [](const std::string& good) { return good + "\n"; }},
+                      EditedCase{"CrLfAndAnExtraFinalNewline",
+                                 [](const std::string& good) { return WithCrLf(good + "\n"); }}),
+    [](const ::testing::TestParamInfo<EditedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ACrInsideAValueIsStillAChangedByte) {
+  StoreGoodSettings();
+  std::string good = ReadAll(file);
+  std::string bad = good;
+  bad.insert(good.find("kept"), "\r");
+  WriteAll(file, bad);
+  eng::Settings::Open(file);
+  EXPECT_FALSE(eng::Settings::HasKey("name"));
+  EXPECT_EQ(CorruptCopies(folder).size(), 1u);
+}
+
+TEST_F(SettingsTest, ANamedPipeInPlaceOfTheFileIsReportedAndLeftAlone) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // with no writer: a blocking read would hang here
+
+  eng::Settings::Open(file);
+
+  EXPECT_FALSE(eng::Settings::HasKey("sessions"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+  EXPECT_TRUE(fs::is_fifo(file));
+  EXPECT_TRUE(CorruptCopies(folder).empty());
+  eng::Settings::SetInt("fresh", 1);
+  ASSERT_TRUE(eng::Settings::Save());
+  eng::Settings::Open("");
+  eng::Settings::Open(file);
+  EXPECT_EQ(eng::Settings::GetInt("fresh"), 1);
+}
+
+TEST_F(SettingsTest, AfterAFailedSaveTheFrameLoopWaitsForAChange) {
+  StoreGoodSettings();
+  eng::Settings::Open(file);
+  eng::Settings::SetInt("sessions", 8);
+  eng::fs::InjectFault(eng::fs::FaultOp::Write, 1, ENOSPC);
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i)
+      if (eng::Settings::dirty()) eng::Settings::Save();
+  };
+
+  frames(10);
+
+  // Only the first frame tried: a retry would have found the seam spent and written 8.
+  eng::SettingsEntries entries;
+  std::string reason;
+  ASSERT_TRUE(eng::SettingsFile::Decode(ReadAll(file), entries, reason)) << reason;
+  EXPECT_EQ(std::get<int>(entries.at("sessions")), 7);
+  EXPECT_TRUE(eng::Settings::unsaved());
+  EXPECT_EQ(lines.size(), 1u);
+
+  eng::Settings::SetInt("sessions", 9);
+  frames(1);
+  ASSERT_TRUE(eng::SettingsFile::Decode(ReadAll(file), entries, reason)) << reason;
+  EXPECT_EQ(std::get<int>(entries.at("sessions")), 9);
+  EXPECT_FALSE(eng::Settings::unsaved());
+}
+
+TEST_F(SettingsTest, AnExplicitSaveRetriesAfterAFailure) {
+  eng::Settings::Open(file);
+  eng::Settings::SetInt("sessions", 8);
+  eng::fs::InjectFault(eng::fs::FaultOp::Rename, 1, EIO);
+  EXPECT_FALSE(eng::Settings::Save());
+  EXPECT_FALSE(eng::Settings::dirty());
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+  EXPECT_TRUE(eng::Settings::Save());
+  eng::Settings::Open("");
+  eng::Settings::Open(file);
+  EXPECT_EQ(eng::Settings::GetInt("sessions"), 8);
 }
 
 }  // namespace

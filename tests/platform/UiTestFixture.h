@@ -12,6 +12,8 @@
 #include "platform/Layers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/Near.h"
 
 namespace ui_test {
 
@@ -24,7 +26,7 @@ using eng::Vec2;
 
 inline constexpr int kUiLayer = 5;
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public ::testing::Test, public test_support::Gestures {
  public:
   static constexpr int W = 40;
   static constexpr int H = 40;
@@ -67,40 +69,10 @@ class UiFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
   Color32 Pixel(int x, int y) { return engine.compositor().ScreenPixel(x, y); }
-
-  void Down(Vec2 p, int finger = 0) {
-    engine.input().FingerDown(finger, p);
-    Frame();
-  }
-  void Move(Vec2 p, int finger = 0) {
-    engine.input().FingerMove(finger, p);
-    Frame();
-  }
-  void Up(int finger = 0) {
-    engine.input().FingerUp(finger);
-    Frame();
-  }
-  void Tap(Vec2 p) {
-    Down(p);
-    Up();
-  }
-  // Down at `from`, `steps` equal moves to `to`, one a frame, then up.
-  void Drag(Vec2 from, Vec2 to, int steps) {
-    Down(from);
-    for (int i = 1; i <= steps; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
-    Up();
-  }
 };
 
-// Channels within `tolerance` of each other.
 inline ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 2) {
-  auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a))
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                         << ", " << int(actual.a) << ") expected (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
-                                         << ")";
-  return ::testing::AssertionSuccess();
+  return test_support::Near(actual, expected, tolerance);
 }
 
 inline constexpr Color32 kBlack{0, 0, 0, 255};

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Zip.h"
 
@@ -59,6 +62,7 @@ class ZipTest : public ::testing::Test {
     listener = eng::Log::AddListener([this](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
   }
   void TearDown() override {
+    eng::fs::ClearFaults();
     eng::Log::RemoveListener(listener);
     eng::Log::SetStderr(true);
     fs::remove_all(folder);
@@ -124,6 +128,24 @@ TEST_F(ZipTest, AnArchiveThatCannotBeReadGivesMinusOne) {
     EXPECT_EQ(eng::ExtractZip(zip.string(), target.string()), -1) << zip;
     EXPECT_EQ(lines.size(), 1u) << zip;
   }
+}
+
+TEST_F(ZipTest, AnEntryWhoseWriteOrRenameFailsLeavesNoPartialFile) {
+  fs::path zip = folder / "pages.zip";
+  MakeZip(zip, {{"a.txt", "alpha"}});
+  for (eng::fs::FaultOp op : {eng::fs::FaultOp::Write, eng::fs::FaultOp::Rename}) {
+    lines.clear();
+    eng::fs::InjectFault(op, 1, ENOSPC);
+
+    EXPECT_EQ(eng::ExtractZip(zip.string(), target.string()), 0);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Zip: skipped \"a.txt\""), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::is_empty(target)) << "a partial or temporary file was left";
+  }
+  eng::fs::ClearFaults();
+  EXPECT_EQ(eng::ExtractZip(zip.string(), target.string()), 1);
+  EXPECT_EQ(ReadAll(target / "a.txt"), "alpha");
 }
 
 }  // namespace

@@ -1,26 +1,28 @@
 #include <gtest/gtest.h>
-#include "tests/support/SceneSingletons.h"
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/InputKeyManager.h"
 #include "canvas/ZoomContainer.h"
+#include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
-#include "catalogue/ColoringPageModel.h"
 #include "platform/Camera.h"
-#include "platform/Settings.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/SceneValues.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
+#include "tests/support/Gestures.h"
+#include "tests/support/Near.h"
+#include "tests/support/SceneSingletons.h"
 
 namespace scenes_test {
 namespace {
@@ -36,9 +38,8 @@ class ScenesTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
   }
-  static bool Near(eng::Color32 c, eng::Color expected) {
-    eng::Color32 e = eng::Color32::From(expected);
-    return std::abs(c.r - e.r) <= 2 && std::abs(c.g - e.g) <= 2 && std::abs(c.b - e.b) <= 2;
+  static ::testing::AssertionResult Near(eng::Color32 c, eng::Color expected) {
+    return test_support::Near(c, eng::Color32::From(expected), 2, test_support::Alpha::Ignored);
   }
 
   eng::Engine engine{eng::ScreenFacts{360, 640, 160, {0, 0, 360, 640}}};
@@ -82,6 +83,32 @@ TEST_F(ScenesTest, OpeningASavedDrawingBringsBackItsCustomColours) {
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_TRUE(Near(eng::Color32::From(colours[0]), eng::Color(1, 0, 0, 1)));
   EXPECT_TRUE(Near(eng::Color32::From(colours[1]), eng::Color(0, 1, 0, 1)));
+}
+
+// The dispatcher only raises its events; the colour bar and its tint row act on them.
+TEST_F(ScenesTest, TheColourBarFollowsTheDispatchersEvents) {
+  Frames(10);
+  ComplexColorbar* bar = ComplexColorbar::Instance();
+  ShowExtendBar* tints = ShowExtendBar::Instance();
+  DrawerMain* drawer = DrawerMain::Instance();
+  eng::Color start = drawer->CurColor();
+  std::vector<eng::GameObject*> pencils = bar->ActivePencils();
+  ASSERT_GT(pencils.size(), 3u);
+
+  bar->SelectPrimaryColor(pencils[3]);
+  ASSERT_TRUE(tints->IsShown());
+  test_support::Gestures::Tap({180, 320});
+  EXPECT_FALSE(tints->IsShown()) << "a touch on the drawing closes the tint row";
+
+  bar->SelectPrimaryColor(pencils[3]);
+  drawer->ChangeDrawingModeToFill(true);
+  EXPECT_FALSE(tints->IsShown()) << "so does another tool than the line";
+
+  bar->AddColorToHystory({1, 0, 0, 1}, true, false);
+  ASSERT_EQ(bar->CustomColors().size(), 1u);
+  drawer->ClearCanvas();
+  EXPECT_TRUE(bar->CustomColors().empty()) << "clearing the canvas resets the bar";
+  EXPECT_EQ(drawer->CurColor(), start);
 }
 
 }  // namespace

@@ -32,7 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CanvasSizeCase{{1000, 1000}, {1080, 1700}, false, {1100, 1732}},  // margins 50, grown in height
                       CanvasSizeCase{{1000, 1000}, {1700, 1080}, false, {1732, 1100}},  // grown in width
                       CanvasSizeCase{{900, 900}, {1080, 1700}, true, {900, 1418}},      // a design has no margin
-                      CanvasSizeCase{{1024, 1024}, {1080, 1408}, false, {1128, 1472}}));
+                      CanvasSizeCase{{1024, 1024}, {1080, 1408}, false, {1128, 1472}}));  // --size 1080x1920
+
+// Screens of an extreme shape stop the canvas at four times the page's area, the page kept whole:
+// the viewports below are what --size 1x16384, 16384x1 and 5000x50 leave for the drawing.
+INSTANTIATE_TEST_SUITE_P(
+    ExtremeScreens, CanvasSizeTest,
+    ::testing::Values(CanvasSizeCase{{1024, 1024}, {1, 12015}, false, {1128, 4512}},
+                      CanvasSizeCase{{1024, 1024}, {16384, 1}, false, {4512, 1128}},
+                      CanvasSizeCase{{1024, 1024}, {5000, 37}, false, {4512, 1128}},
+                      CanvasSizeCase{{901, 700}, {5000, 37}, true, {3603, 700}},       // a design, odd width
+                      CanvasSizeCase{{1000, 1000}, {0, 1408}, false, {1100, 1100}}));  // no viewport yet
 
 class ColoringTest : public CanvasScene {
  protected:
