@@ -114,7 +114,9 @@ void TapToPaintedArea(benchmark::State& state, int innerWidth, int innerHeight,
   }
   state.counters["region_w"] = bench.fill->ObjectWidth();
   state.counters["region_h"] = bench.fill->ObjectHeight();
-  if (fillArea* area = bench.fill->FillObjects().back()->GetComponent<fillArea>()) {
+  const auto& objects = bench.fill->FillObjects();
+  eng::GameObject* last = objects.empty() ? nullptr : objects.back().get();
+  if (fillArea* area = last ? last->GetComponent<fillArea>() : nullptr) {
     state.counters["sprite_w"] = area->textureWidth;
     state.counters["sprite_h"] = area->textureHeight;
   }

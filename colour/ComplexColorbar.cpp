@@ -81,8 +81,9 @@ void ComplexColorbar::Start() {
 
 std::vector<eng::GameObject*> ComplexColorbar::ActivePencils() const {
   std::vector<eng::GameObject*> pencils;
-  if (!coloringPencilsContainer) return pencils;
-  for (eng::Transform* child : coloringPencilsContainer->transform()->children()) {
+  eng::GameObject* container = coloringPencilsContainer.get();
+  if (!container) return pencils;
+  for (eng::Transform* child : container->transform()->children()) {
     eng::GameObject* pencil = child->gameObject();
     if (pencil->activeSelf() && !pencil->IsDestroyRequested()) pencils.push_back(pencil);
   }
@@ -183,8 +184,9 @@ void ComplexColorbar::RaisePencil(eng::GameObject* pencil) {
 eng::Routine ComplexColorbar::pushUpOnNextFrame(eng::Ref<eng::GameObject> pencil) {
   if (coloringPencilsContainer) coloringPencilsContainer->SetActive(true);
   co_await eng::WaitSeconds{RAISE_DELAY_SECONDS};
-  if (!pencil || pencil->IsDestroyRequested() || !pencil->activeInHierarchy()) co_return;
-  if (auto* push = pencil->GetComponent<PushDown>()) push->doPush();
+  eng::GameObject* live = pencil.get();
+  if (!live || live->IsDestroyRequested() || !live->activeInHierarchy()) co_return;
+  if (auto* push = live->GetComponent<PushDown>()) push->doPush();
 }
 
 void ComplexColorbar::ResetColorBar() {

@@ -107,8 +107,9 @@ void ComplexColorbar::SetColorPaletteButton(bool shown) { SetActiveIfPresent(_co
 void ComplexColorbar::SetGradientButton(bool shown) { SetActiveIfPresent(_complexGradientButton, shown); }
 
 void ComplexColorbar::SetDefaultPencilSet(bool shown) {
-  if (!_scrollrectContentPencilBar) return;
-  for (eng::Transform* child : _scrollrectContentPencilBar->transform()->children())
+  eng::GameObject* content = _scrollrectContentPencilBar.get();
+  if (!content) return;
+  for (eng::Transform* child : content->transform()->children())
     if (child->gameObject()->name() == DEFAULT_PENCIL_NAME) child->gameObject()->SetActive(shown);
 }
 

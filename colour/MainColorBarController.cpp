@@ -4,6 +4,13 @@
 #include "platform/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 
+namespace {
+
+// The bar or its strip may be gone after a wait, so each step reads them afresh.
+eng::ScrollRect* StripOf(ComplexColorbar* bar) { return bar ? bar->pencilScrollRect.get() : nullptr; }
+
+}  // namespace
+
 void MainColorBarController::InitColorBar() { ComplexColorbar::Instance()->gameObject()->SetActive(true); }
 
 void MainColorBarController::ActivateRainbowTool(bool on) { ComplexColorbar::Instance()->ActivateRainbowTool(on); }
@@ -28,15 +35,18 @@ void MainColorBarController::LoadColorHystory(const std::string& coloringPageNam
 
 eng::Routine MainColorBarController::ColorScrollExample() {
   eng::Ref<ComplexColorbar> bar = ComplexColorbar::Instance();
-  if (!bar || bar->ColorScrollShown) co_return;
+  if (ComplexColorbar* live = bar.get(); !live || live->ColorScrollShown) co_return;
   co_await eng::WaitSeconds{SCROLL_HINT_DELAY};
-  if (!bar || !bar->pencilScrollRect) co_return;
-  bar->pencilScrollRect->SetNormalizedPosition({SCROLL_HINT_START_POSITION, 0});
-  bar->pencilScrollRect->decelerationRate = SCROLL_HINT_DECELERATION;
+  eng::ScrollRect* strip = StripOf(bar.get());
+  if (!strip) co_return;
+  strip->SetNormalizedPosition({SCROLL_HINT_START_POSITION, 0});
+  strip->decelerationRate = SCROLL_HINT_DECELERATION;
   co_await eng::WaitSeconds{SCROLL_HINT_PUSH_DELAY};
-  if (!bar || !bar->pencilScrollRect) co_return;
-  bar->pencilScrollRect->SetVelocity({SCROLL_HINT_VELOCITY, 0});
-  bar->ColorScrollShown = true;
+  ComplexColorbar* live = bar.get();
+  strip = StripOf(live);
+  if (!strip) co_return;
+  strip->SetVelocity({SCROLL_HINT_VELOCITY, 0});
+  live->ColorScrollShown = true;
   co_await eng::WaitSeconds{SCROLL_HINT_GLIDE_SECONDS};
-  if (bar && bar->pencilScrollRect) bar->pencilScrollRect->decelerationRate = STRIP_DECELERATION;
+  if ((strip = StripOf(bar.get()))) strip->decelerationRate = STRIP_DECELERATION;
 }

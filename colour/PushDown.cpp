@@ -39,6 +39,8 @@ void PushDown::DisableAnimatorAfter3Seconds() {
 
 eng::Routine PushDown::DisableAnimatorLater(eng::Ref<PushDown> pencil, eng::Ref<eng::Animator> animator) {
   co_await eng::WaitSeconds{DISABLE_ANIMATOR_AFTER_SECONDS};
-  if (!pencil || !animator || pencil->pencilIsUp) co_return;
-  if (eng::Time::realtimeSinceStartup() > dontStopAnimationBefore) animator->SetEnabled(false);
+  PushDown* livePencil = pencil.get();
+  eng::Animator* liveAnimator = animator.get();
+  if (!livePencil || !liveAnimator || livePencil->pencilIsUp) co_return;
+  if (eng::Time::realtimeSinceStartup() > dontStopAnimationBefore) liveAnimator->SetEnabled(false);
 }

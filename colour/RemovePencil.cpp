@@ -118,12 +118,12 @@ void RemovePencil::CloseBin() {
   auto slide = eng::tweens::AnchorMoveY(*bin->transform(), BIN_CLOSED_Y, binSlideDuration);
   slide->SetUnscaledTime();
   slide->OnComplete([bin, self] {
-    if (bin) bin->SetActive(false);
-    if (self) self->isBinOpened = false;
+    if (eng::GameObject* liveBin = bin.get()) liveBin->SetActive(false);
+    if (RemovePencil* live = self.get()) live->isBinOpened = false;
   });
   // Another pencil opening the bin cuts this slide short; this pencil's bin is closed all the same.
   slide->OnKill([self] {
-    if (self) self->isBinOpened = false;
+    if (RemovePencil* live = self.get()) live->isBinOpened = false;
   });
 }
 
@@ -145,19 +145,20 @@ void RemovePencil::Release(eng::Vec2 pointer) {
   else if (binWasOpen)
     RestorePencil();
   if (binWasOpen) CloseBin();
-  if (!binWasOpen && !hasFingerSwipedTooMuchOnXAxis && !deleted && pencilButton) {
-    if (auto* push = pencilButton->GetComponent<PushDown>()) push->doPush();
-    ComplexColorbar::Instance()->SelectNewColorFromHistory(pencilButton.get());
+  eng::GameObject* button = pencilButton.get();
+  if (!binWasOpen && !hasFingerSwipedTooMuchOnXAxis && !deleted && button) {
+    if (auto* push = button->GetComponent<PushDown>()) push->doPush();
+    ComplexColorbar::Instance()->SelectNewColorFromHistory(button);
   }
   hasFingerSwipedTooMuchOnXAxis = false;
   isPencilClicked = false;
 }
 
 void RemovePencil::DeletePencil() {
-  if (placeholderPencilBackground) eng::GameObject::Destroy(placeholderPencilBackground->gameObject());
+  if (eng::Image* placeholder = placeholderPencilBackground.get()) eng::GameObject::Destroy(placeholder->gameObject());
   if (pencilButton && pencilButton.get() != gameObject()) eng::GameObject::Destroy(pencilButton.get());
   eng::GameObject::Destroy(gameObject());
-  if (usedColoringPencilsScrollRect) usedColoringPencilsScrollRect->SetVelocity({100, 0});
+  if (eng::ScrollRect* strip = usedColoringPencilsScrollRect.get()) strip->SetVelocity({100, 0});
 }
 
 void RemovePencil::RestorePencil() {

@@ -95,8 +95,9 @@ std::vector<eng::Color> ShowExtendBar::ColorTintPickerColors(eng::Color inputCol
 void ShowExtendBar::SetColorsOfColorTintPicker(eng::Color inputColor) {
   eng::Log::Info("Bar... set color tint picker. Extended..");
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::ColorPaletteHitColor);
-  if (!colorTintSelectorButtonContainer) return;
-  eng::Transform* container = colorTintSelectorButtonContainer->transform();
+  eng::GameObject* buttons = colorTintSelectorButtonContainer.get();
+  if (!buttons) return;
+  eng::Transform* container = buttons->transform();
   std::vector<eng::Color> tints = ColorTintPickerColors(inputColor, container->childCount());
   for (int i = 0; i < container->childCount(); ++i)
     if (eng::Image* image = PencilImages::ImageOf(container->GetChild(i)->gameObject())) image->SetColor(tints[i]);

@@ -248,10 +248,14 @@ void RegisterStateKeys(eng::Ref<ComplexColorbar> bar, eng::Ref<ShowExtendBar> ex
   StateReport::Register("customPencils", [bar] {
     return StateReport::JsonString(bar ? ColorHistoryFormat::Format(bar->CustomColors()) : "");
   });
-  StateReport::Register("extendBar", [extendBar] { return extendBar && extendBar->IsShown() ? "true" : "false"; });
+  StateReport::Register("extendBar", [extendBar] {
+    ShowExtendBar* live = extendBar.get();
+    return live && live->IsShown() ? "true" : "false";
+  });
   StateReport::Register("colourScroll", [bar] {
-    return StateReport::JsonNumber(bar && bar->pencilScrollRect ? bar->pencilScrollRect->horizontalNormalizedPosition()
-                                                                : 0);
+    ComplexColorbar* live = bar.get();
+    eng::ScrollRect* strip = live ? live->pencilScrollRect.get() : nullptr;
+    return StateReport::JsonNumber(strip ? strip->horizontalNormalizedPosition() : 0);
   });
 }
 
@@ -278,9 +282,10 @@ void ColourBarScreen::Build(Transform* bottom, float y) {
     auto* button = pencil->AddComponent<eng::Button>();
     button->SetTargetGraphic(pencil->transform()->Find("Body")->gameObject()->GetComponent<eng::Image>());
     button->onClick.Add([pencilRef] {
-      if (!pencilRef) return;
-      ComplexColorbar::Instance()->SelectPrimaryColor(pencilRef.get());
-      pencilRef->GetComponent<PushDown>()->doPush();
+      GameObject* live = pencilRef.get();
+      if (!live) return;
+      ComplexColorbar::Instance()->SelectPrimaryColor(live);
+      if (auto* push = live->GetComponent<PushDown>()) push->doPush();
     });
     pencils.push_back(pencil);
   }

@@ -256,23 +256,35 @@ void UiTestScene::Build(eng::Scene& scene) {
   std::vector<eng::Ref<eng::Toggle>> sizeRefs(std::begin(sizes), std::end(sizes));
   using eng::StateReport;
   StateReport::Register("ui.clicks", [clicks] { return StateReport::JsonNumber(*clicks); });
-  StateReport::Register("ui.sound", [soundRef] { return soundRef && soundRef->isOn() ? "true" : "false"; });
+  StateReport::Register("ui.sound", [soundRef] {
+    eng::Toggle* toggle = soundRef.get();
+    return toggle && toggle->isOn() ? "true" : "false";
+  });
   StateReport::Register("ui.size", [sizeRefs] {
-    for (const auto& t : sizeRefs)
-      if (t && t->isOn()) return StateReport::JsonString(t->gameObject()->name().substr(4));
+    for (const auto& ref : sizeRefs)
+      if (eng::Toggle* toggle = ref.get(); toggle && toggle->isOn())
+        return StateReport::JsonString(toggle->gameObject()->name().substr(4));
     return StateReport::JsonString("none");
   });
-  StateReport::Register("ui.volume", [volumeRef] { return StateReport::JsonNumber(volumeRef ? volumeRef->value() : 0); });
-  StateReport::Register("ui.name", [nameRef] { return StateReport::JsonString(nameRef ? nameRef->text() : ""); });
+  StateReport::Register("ui.volume", [volumeRef] {
+    eng::Slider* slider = volumeRef.get();
+    return StateReport::JsonNumber(slider ? slider->value() : 0);
+  });
+  StateReport::Register("ui.name", [nameRef] {
+    eng::InputField* field = nameRef.get();
+    return StateReport::JsonString(field ? field->text() : "");
+  });
   StateReport::Register("ui.keyboard", [] { return StateReport::JsonString(KeyboardStatus()); });
   StateReport::Register("ui.row", [lastRow = list.lastRow] { return StateReport::JsonString(*lastRow); });
   // The first list row whose top is in view, counting from 1: how far the list has scrolled.
   StateReport::Register("ui.scrollRow", [scrollRef] {
-    float scrolled = scrollRef ? scrollRef->content()->anchoredPosition().y : 0;
+    eng::ScrollRect* scroll = scrollRef.get();
+    float scrolled = scroll ? scroll->content()->anchoredPosition().y : 0;
     return StateReport::JsonNumber(1 + std::ceil(std::max(0.0f, scrolled - 8) / (ROW_HEIGHT + ROW_SPACING)));
   });
   StateReport::Register("ui.scrollMoving", [scrollRef] {
-    return scrollRef && scrollRef->velocity() != Vec2{} ? "true" : "false";
+    eng::ScrollRect* scroll = scrollRef.get();
+    return scroll && scroll->velocity() != Vec2{} ? "true" : "false";
   });
 }
 

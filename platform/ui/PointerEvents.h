@@ -26,7 +26,10 @@ struct RaycastResult {
 
   bool isValid() const { return static_cast<bool>(gameObject); }
   // The scene layer of the object hit, e.g. 5 ("UI").
-  int layer() const { return gameObject ? gameObject->layer() : -1; }
+  int layer() const {
+    const GameObject* hit = gameObject.get();
+    return hit ? hit->layer() : -1;
+  }
   std::string layerName() const { return Layers::LayerToName(layer()); }
 };
 

@@ -45,6 +45,7 @@ TEST_P(FillResizeTest, RegionGetsItsResizeFactorAndASpriteCoveringExactlyIt) {
 
   ASSERT_EQ(AreaCount(), 1);
   fillArea* area = Area(1);
+  ASSERT_NE(area, nullptr);
   EXPECT_EQ(fill->ObjectWidth(), c.width);
   EXPECT_EQ(fill->ObjectHeight(), c.height);
   EXPECT_EQ(area->textureWidth, c.spriteWidth);
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillResizeTest,
                                            RegionSize{"Region50x50", 50, 50, 2, 25, 25},
                                            RegionSize{"Region51x51", 51, 51, 2, 26, 26},
                                            RegionSize{"Region49x80", 49, 80, 1, 49, 80}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FillDrawerTest, TapsOutsideTheCanvasDoNothing) {
   TestMap map = TestMap::Blank(40, 30);
@@ -99,9 +100,12 @@ TEST_F(FillDrawerTest, FilledPixelsAreRegisteredToTheirAreaAndATapOnTheLineReCol
       if (x == 5) continue;
       EXPECT_EQ(IdAt(x, y), x > 5 ? 1 : 2) << x << ", " << y;
     }
-  EXPECT_EQ(fill->FillObjects()[1]->name(), "fillObject_1");
-  EXPECT_EQ(fill->FillObjects()[2]->name(), "fillObject_2");
-  EXPECT_TRUE(fill->FillObjects()[2]->CompareTag("FillObject"));
+  eng::GameObject* first = fill->FillObjects()[1].get();
+  eng::GameObject* second = fill->FillObjects()[2].get();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->name(), "fillObject_1");
+  EXPECT_EQ(second->name(), "fillObject_2");
+  EXPECT_TRUE(second->CompareTag("FillObject"));
   for (uint8_t flooded : fill->FillCanvasColors()) ASSERT_EQ(flooded, 0);
 
   size_t entries = DrawerMain::Instance()->UndoStack().size();
@@ -127,6 +131,7 @@ TEST_F(FillDrawerTest, ReColouringCrossFadesToTheNewColour) {
   EXPECT_EQ(undo.back().prevColor, kRed);
   EXPECT_EQ(undo.back().sortingOrder, 1);
   fillArea* area = Area(1);
+  ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->spriteRend2->sortingOrder(), 2);
   Run(0.4f);
   Color32 halfway = Screen(10, 10);
@@ -162,7 +167,9 @@ TEST_F(FillDrawerTest, UndoStepsBackThroughReColouringsThenFadesTheAreaOutAndATa
   Run(0.6f);
   EXPECT_TRUE(Near(Screen(10, 10), kWhite32));
   EXPECT_TRUE(drawer->UndoStack().empty());
-  EXPECT_TRUE(Area(1)->hiddenForUndo);
+  fillArea* area = Area(1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->hiddenForUndo);
 
   Choose(Color(1, 1, 0));
   Tap(10, 10);
@@ -171,7 +178,9 @@ TEST_F(FillDrawerTest, UndoStepsBackThroughReColouringsThenFadesTheAreaOutAndATa
   EXPECT_EQ(AreaCount(), 1);
   ASSERT_EQ(drawer->UndoStack().size(), 1u);
   EXPECT_EQ(drawer->UndoStack().back().action, UndoAction::CreateFloodfillObject);
-  EXPECT_FALSE(Area(1)->hiddenForUndo);
+  area = Area(1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->hiddenForUndo);
 }
 
 // A grey radial mask: white in the middle, black at the rim.
@@ -207,7 +216,10 @@ TEST_P(FillGradientTest, GradientFillIsLightestAtTheTapAndTheBaseColourFarAway) 
   Tap(4 + 20, 4 + 40);
   Run(1.1f);
 
-  const eng::Texture2D& picture = *Area(1)->fillTexture1;
+  fillArea* area = Area(1);
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->fillTexture1, nullptr);
+  const eng::Texture2D& picture = *area->fillTexture1;
   int lightestX = 0, lightestY = 0, lightest = -1;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)

@@ -46,8 +46,8 @@ TEST_P(FillFixtureTest, TapFloodsExactlyTheMarkedRegionLikeAPlainFlood) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FillFixtureTest,
                          ::testing::Values("diagonal_gap.txt", "line_1px.txt", "border_columns.txt"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& paramInfo) {
+                           std::string name = paramInfo.param;
                            return name.substr(0, name.find('.'));
                          });
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ThickLineTap{"RightEdgeOfLine", 11, 12}, ThickLineTap{"ThreeInsideRightEdge", 8, 13},
                       ThickLineTap{"FourInsideBothEdges", 7, -1}, ThickLineTap{"OneInsideLeftEdge", 3, 1},
                       ThickLineTap{"ThreeRightOfTheLine", 14, 13}, ThickLineTap{"BetweenLineAndBorder", 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(FillFloodTest, SeekPrefersAFilledPixelOverBlockedOnesAndLooksRightFirst) {
   TestMap map = TestMap::FromFixture("thick_line.txt");

@@ -97,9 +97,9 @@ class FillScene : public ::testing::Test {
 
   fillArea* Area(int number) const {
     const auto& areas = fill->FillObjects();
-    if (number <= 0 || static_cast<size_t>(number) >= areas.size() || !areas[static_cast<size_t>(number)])
-      return nullptr;
-    return areas[static_cast<size_t>(number)]->GetComponent<fillArea>();
+    if (number <= 0 || static_cast<size_t>(number) >= areas.size()) return nullptr;
+    eng::GameObject* area = areas[static_cast<size_t>(number)].get();
+    return area ? area->GetComponent<fillArea>() : nullptr;
   }
   int AreaCount() const { return static_cast<int>(fill->FillObjects().size()) - 1; }
   int16_t IdAt(int x, int y) const { return fill->FillObjectIDForPixel()[static_cast<size_t>(x + y * width)]; }

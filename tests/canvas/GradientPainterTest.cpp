@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, GradientMaskCropTest,
                              // a = 0 and m = w: the crop starts half-way and spans half the mask.
                              CropCase{"AtTheLeftEdgeOnTheMiddleRow", {-20, 0}, {40, 20}, {0.5f, 0.375f, 0.5f, 0.25f}},
                              CropCase{"AtTheTopRightCorner", {20, 10}, {40, 20}, {0, 0.25f, 0.5f, 0.25f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class GradientIntensityTest : public ::testing::Test {
  protected:
@@ -156,7 +156,7 @@ TEST_P(GradientShadeTest, MaskShadesTowardWhiteAndTurnsOrInverts) {
 INSTANTIATE_TEST_SUITE_P(Settings, GradientShadeTest,
                          ::testing::Values(ShadeCase{"Plain", false, 0, true}, ShadeCase{"Inverted", true, 0, false},
                                            ShadeCase{"TurnedHalfWay", false, 180, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(GradientPainterTest, PackedMaskIsLoadedWhenFirstNeeded) {
   eng::Resources::SetRoot(MANDALA_RESOURCES);

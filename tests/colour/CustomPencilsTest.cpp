@@ -80,11 +80,14 @@ TEST_F(CustomPencilsTest, ALoweredPencilSwitchesItsAnimationOffAfterAWhile) {
   Wait(0.5);
   Tap(SlotCentre(2));
   auto* lowered = defaults[1]->GetComponent<eng::Animator>();
+  ASSERT_NE(lowered, nullptr);
   EXPECT_TRUE(lowered->enabled());
   EXPECT_FALSE(lowered->GetBool("up"));
   Wait(3.5);
   EXPECT_FALSE(lowered->enabled()) << "lowered pencils do not keep animating";
-  EXPECT_TRUE(defaults[2]->GetComponent<eng::Animator>()->enabled()) << "the raised one stays on";
+  auto* raised = defaults[2]->GetComponent<eng::Animator>();
+  ASSERT_NE(raised, nullptr);
+  EXPECT_TRUE(raised->enabled()) << "the raised one stays on";
   EXPECT_EQ(bar->RaisedPencil(), defaults[2]);
 }
 

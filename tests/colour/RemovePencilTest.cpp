@@ -32,13 +32,18 @@ class RemovePencilTest : public ColourBarFixture {
 
 TEST_F(RemovePencilTest, PullingAPencilUpOpensTheBinAndLiftsItOut) {
   PullUp();
-  EXPECT_TRUE(Remover()->isBinOpened);
+  RemovePencil* remover = Remover();
+  ASSERT_NE(remover, nullptr);
+  EXPECT_TRUE(remover->isBinOpened);
   EXPECT_TRUE(bin->activeSelf());
   EXPECT_FALSE(strip->enabled()) << "the strip holds still while a pencil is lifted";
-  Transform* placeholder = Remover()->placeholderPencilBackground->transform();
+  eng::Image* lifted = remover->placeholderPencilBackground.get();
+  eng::Image* background = remover->pencilBackground.get();
+  ASSERT_TRUE(lifted && background);
+  Transform* placeholder = lifted->transform();
   EXPECT_EQ(placeholder->parent(), liftLayer->transform());
-  EXPECT_FLOAT_EQ(Remover()->placeholderPencilBackground->alphaMultiplier(), 1);
-  EXPECT_FLOAT_EQ(Remover()->pencilBackground->alphaMultiplier(), 0);
+  EXPECT_FLOAT_EQ(lifted->alphaMultiplier(), 1);
+  EXPECT_FLOAT_EQ(background->alphaMultiplier(), 0);
   float y = placeholder->position().y;
   Move(SlotCentre(0) + Vec2{20, 80});
   EXPECT_FLOAT_EQ(placeholder->position().y, y + 50) << "the lifted pencil follows the finger";
@@ -66,19 +71,26 @@ TEST_F(RemovePencilTest, LettingGoElsewhereAfterTheBinOpenedPutsThePencilBackUns
   Move({300, 300});
   Up();
   EXPECT_EQ(CustomColors().size(), 2u);
-  EXPECT_EQ(Remover()->placeholderPencilBackground->transform()->parent(), second->transform());
-  EXPECT_FLOAT_EQ(Remover()->pencilBackground->alphaMultiplier(), 1);
-  EXPECT_FLOAT_EQ(Remover()->placeholderPencilBackground->alphaMultiplier(), 0);
+  RemovePencil* remover = Remover();
+  ASSERT_NE(remover, nullptr);
+  eng::Image* placeholder = remover->placeholderPencilBackground.get();
+  eng::Image* background = remover->pencilBackground.get();
+  ASSERT_TRUE(placeholder && background);
+  EXPECT_EQ(placeholder->transform()->parent(), second->transform());
+  EXPECT_FLOAT_EQ(background->alphaMultiplier(), 1);
+  EXPECT_FLOAT_EQ(placeholder->alphaMultiplier(), 0);
   EXPECT_TRUE(Same(Current(), kDefaultColors[0]));
   Wait(0.6);
   EXPECT_FALSE(bin->activeSelf());
-  EXPECT_FALSE(Remover()->isBinOpened);
+  EXPECT_FALSE(remover->isBinOpened);
 }
 
 TEST_F(RemovePencilTest, HoldingStillOpensTheBinToo) {
   Down(SlotCentre(0));
   Wait(0.6);
-  EXPECT_TRUE(Remover()->isBinOpened);
+  RemovePencil* remover = Remover();
+  ASSERT_NE(remover, nullptr);
+  EXPECT_TRUE(remover->isBinOpened);
   Up();
 }
 

@@ -56,10 +56,12 @@ TEST_F(SelectionBarVersionTest, OnlyCustomColoursHidesTheDefaultPencils) {
 TEST_F(SelectionBarVersionTest, PencilsOnlyHidesTheButtonsBesideTheStripAndWidensIt) {
   GameObject* palette = MakeRect("Palette", container->transform()->parent()->parent(), {200, 20, 40, 40});
   bar->_complexPaletteButton = palette;
-  bar->_scrollrectPencilBar->transform()->SetOffsetMin({10, 20});
+  GameObject* stripView = bar->_scrollrectPencilBar.get();
+  ASSERT_NE(stripView, nullptr);
+  stripView->transform()->SetOffsetMin({10, 20});
   bar->SetColorBarSelectionVersion(Version::PencilsOnly);
   EXPECT_FALSE(palette->activeSelf());
-  EXPECT_FLOAT_EQ(bar->_scrollrectPencilBar->transform()->offsetMin().x, 0);
+  EXPECT_FLOAT_EQ(stripView->transform()->offsetMin().x, 0);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ TEST_F(TintRowTest, ATintBecomesTheCurrentColourAndACustomPencilAtTheLeft) {
   EXPECT_FLOAT_EQ(ContainerWidth(), kPencil * (kDefaultColors.size() + 1));
   Wait(0.5);
   EXPECT_EQ(bar->RaisedPencil(), container->transform()->GetChild(0)->gameObject()) << "the new pencil is raised";
-  EXPECT_EQ(defaults[2]->GetComponent<PushDown>()->pencilIsUp, false) << "and the tapped one lowered";
+  auto* tapped = defaults[2]->GetComponent<PushDown>();
+  ASSERT_NE(tapped, nullptr);
+  EXPECT_EQ(tapped->pencilIsUp, false) << "and the tapped one lowered";
 }
 
 }  // namespace

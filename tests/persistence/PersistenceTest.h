@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,10 @@ class LogCapture {
 // A file below tests/fixtures.
 inline std::vector<uint8_t> Fixture(const std::string& name) {
   std::ifstream in(std::string(MANDALA_TEST_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  return {text.begin(), text.end()};
 }
 
 class PersistenceTest : public ::testing::Test {
@@ -84,7 +87,9 @@ class PersistenceTest : public ::testing::Test {
   }
   std::string FileText(const std::string& relative) const {
     std::ifstream in(Abs(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   bool Has(const std::string& relative) const { return std::filesystem::exists(Abs(relative)); }
 

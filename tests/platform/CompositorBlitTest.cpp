@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlitCase{"MaskCopy", true, FilterMode::Bilinear, WrapMode::Clamp, 1, 1, 0, 60, 50, 0xFF000000u},
         BlitCase{"MaskDoubled", true, FilterMode::Bilinear, WrapMode::Clamp, 2, 2, 0, 60.25, 50.75, kHalfRed},
         BlitCase{"MaskRotated", true, FilterMode::Bilinear, WrapMode::Clamp, 1.2, 1.2, 20, 60, 50, kWhite}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Blit, DrawsNothingOutsideTheClip) {
   std::mt19937 rng(5);

@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                [](Page& p) { p.fills[1]->transform()->SetLocalPosition({3.5f, -6.25f}); }},
         Change{"ChangeATextureAndApply",
                [](Page& p) {
-                 auto& t = p.fills[0]->sprite()->texture();
-                 t->Fill(kBlue);
-                 t->Apply();
+                 auto& texture = p.fills[0]->sprite()->texture();
+                 texture->Fill(kBlue);
+                 texture->Apply();
                }},
         Change{"ToggleAnObjectInactive", [](Page& p) { p.fills[2]->gameObject()->SetActive(false); }},
         Change{"DestroyOne", [](Page& p) { GameObject::Destroy(p.fills[0]->gameObject()); }},
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  p.camera->SetCullingMask(eng::Layers::Mask({"Default"}));
                }},
         Change{"ChangeTheBackground", [](Page& p) { p.camera->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace compositor_test

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortingTest,
                                            SortCase{"ColoringPageBelowStamps", "Stamps", 0, "ColoringPage", 9, true},
                                            SortCase{"UnknownLayerRanksAsDefault", "NoSuchLayer", 1, "Default", 0,
                                                     true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CompositorTest, TintMultipliesTheColourAndAlpha8ReadsAsWhiteWithItsAlpha) {
   eng::SpriteRenderer* red = AddSolid("red", kRed, 2, 2, 0, 0);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kBlack, {96, 96, 96, 255}},
                       FilterCase{"BilinearRepeatBlendsWithTheFarEdge", eng::FilterMode::Bilinear,
                                  eng::WrapMode::Repeat, {96, 96, 96, 255}, {96, 96, 96, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CompositorTest, CameraSeesOnlyTheSceneLayersInItsCullingMask) {
   eng::SpriteRenderer* ui = AddSolid("ui", kRed, 2, 2, 0, 0);

@@ -7,8 +7,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,9 @@ using namespace eng;
 
 std::string ReadAll(const stdfs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AtomicFault{"WriteDiskFull", fs::FaultOp::Write, ENOSPC, fs::WriteStep::Write},
                       AtomicFault{"SyncIoError", fs::FaultOp::Sync, EIO, fs::WriteStep::Write},
                       AtomicFault{"StaleTemporaryNotRemovable", fs::FaultOp::Remove, EACCES, fs::WriteStep::Create}),
-    [](const ::testing::TestParamInfo<AtomicFault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AtomicFault>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FileSystemTest, AnAtomicWriteReplacesTheFileWholeAndLeavesNoTemporary) {
   Put("page.xml", "old");

@@ -109,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {255, 0, 255, 255}},
         ReplaceCase{"ZeroThresholdOnlyTheKey", {255, 1, 0, 255}, {kRedKey, 0, 1, kWhite, 1}, {}, {255, 1, 0, 255}},
         ReplaceCase{"AlphaIsKept", {255, 0, 0, 0}, {kRedKey, 1, 1, kWhite, 1}, {}, {255, 255, 255, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
@@ -245,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::snprintf(end, sizeof end, "end\t2\t%08lx\n", crc);
                       return body + end;
                     }}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SettingsTest, DamagedFixturesAreRefused) {
   for (const char* name : {"settings_truncated.txt", "settings_bad_checksum.txt", "settings_bad_escape.txt",
@@ -314,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditedCase{"OneExtraFinalNewline", [](const std::string& good) { return good + "\n"; }},
                       EditedCase{"CrLfAndAnExtraFinalNewline",
                                  [](const std::string& good) { return WithCrLf(good + "\n"); }}),
-    [](const ::testing::TestParamInfo<EditedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditedCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SettingsTest, ACrInsideAValueIsStillAChangedByte) {
   StoreGoodSettings();

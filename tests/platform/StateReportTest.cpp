@@ -163,7 +163,11 @@ TEST_F(TapButtonTest, TapsTheCentreOfTheNamedControl) {
   EXPECT_EQ(Run("tap-button Row1\ntap-button Keep\ntap-button Undo"), eng::kExitSuccess) << message;
   EXPECT_EQ(clicks, (std::vector<std::string>{"Row1", "Keep", "Undo"}));
   EXPECT_EQ(Run("tap-button Fill"), eng::kExitSuccess) << message;
-  EXPECT_TRUE(eng::GameObject::Find("Fill")->GetComponent<eng::Toggle>()->isOn());
+  eng::GameObject* fillControl = eng::GameObject::Find("Fill");
+  ASSERT_NE(fillControl, nullptr);
+  auto* toggle = fillControl->GetComponent<eng::Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->isOn());
 }
 
 TEST_F(TapButtonTest, AControlThatIsNotOnScreenIsAFailedExpectation) {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InkCase{"ArabicAtTheRight", "مرحبا", Style("Noto Sans Arabic", 30)},
                       InkCase{"ChineseCentred", "你好世界", Centred(Style("Noto Sans CJK SC", 30))},
                       InkCase{"ScriptWithOutline", "Joy", Outlined(Style("Dancing Script", 40), 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // "x" has nothing below its baseline, so paint there can only come from an underline.
 TEST(TextDrawTest, EveryStyleCombinationUnderlinesOnlyWhenAsked) {

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoSizeCase{"Arabic", "مرحبا بالعالم", "Noto Sans Arabic", {200, 100}, 2},
                       AutoSizeCase{"Chinese", "你好世界，欢迎", "Noto Sans CJK SC", {120, 120}, 7},
                       AutoSizeCase{"ScriptFontWithSwashes", "Flourish", "Dancing Script", {150, 60}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TextLayoutTest, AutoSizeStopsAtTheMinimumWhenEvenThatOverflows) {
   TextLayout layout;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignmentCase{"ArabicLeftOneLine", "مرحبا", "Noto Sans Arabic", TextAlignment::Left, TextWrap::None, false},
         AlignmentCase{"LatinRightWrapping", "Hello", "Lato", TextAlignment::Right, TextWrap::Word, true},
         AlignmentCase{"LatinRightOneLine", "Hello", "Lato", TextAlignment::Right, TextWrap::None, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TextLayoutTest, ArabicIsShapedRightToLeftIntoJoinedForms) {
   TextLayout joined;

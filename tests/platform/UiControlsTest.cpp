@@ -27,10 +27,12 @@ TEST_F(UiControlsTest, ATapSwitchesAToggleAndShowsItsMark) {
   std::vector<bool> changes;
   toggle->onValueChanged.Add([&](bool on) { changes.push_back(on); });
   Frame();
-  EXPECT_EQ(toggle->graphic()->alphaMultiplier(), 0);
+  eng::Graphic* mark = toggle->graphic();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->alphaMultiplier(), 0);
   Tap({10, 10});
   EXPECT_TRUE(toggle->isOn());
-  EXPECT_EQ(toggle->graphic()->alphaMultiplier(), 1);
+  EXPECT_EQ(mark->alphaMultiplier(), 1);
   EXPECT_TRUE(Near(Pixel(10, 10), kBlack));
   Tap({10, 10});
   EXPECT_FALSE(toggle->isOn());

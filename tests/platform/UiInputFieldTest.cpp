@@ -58,7 +58,9 @@ TEST_F(UiInputFieldTest, TypedTextGoesInAndEnterEndsTheEdit) {
   Type("Hi");
   EXPECT_EQ(field->text(), "Hi");
   EXPECT_EQ(field->textComponent()->text(), "Hi");
-  EXPECT_FALSE(field->placeholder()->enabled());
+  eng::Graphic* placeholder = field->placeholder();
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_FALSE(placeholder->enabled());
   Type(" you");
   Key(eng::Key::Backspace);
   Key(eng::Key::Enter);
@@ -75,13 +77,16 @@ TEST_F(UiInputFieldTest, TheCompositionShowsUnderlinedUntilItIsCommitted) {
   Frame();
   EXPECT_EQ(field->text(), "a");
   EXPECT_EQ(field->textComponent()->text(), "ani");
-  ASSERT_EQ(caret()->shapes().underline.size(), 1u);
-  EXPECT_GT(caret()->shapes().underline[0].width, 3);
-  EXPECT_GE(caret()->shapes().caret.x, caret()->shapes().underline[0].xMax() - 1.5f) << "the caret follows the composition";
+  eng::InputCaret* inputCaret = caret();
+  ASSERT_NE(inputCaret, nullptr);
+  ASSERT_EQ(inputCaret->shapes().underline.size(), 1u);
+  EXPECT_GT(inputCaret->shapes().underline[0].width, 3);
+  EXPECT_GE(inputCaret->shapes().caret.x, inputCaret->shapes().underline[0].xMax() - 1.5f)
+      << "the caret follows the composition";
   engine.input().TextComposition("", 0);
   Type("你");
   EXPECT_EQ(field->text(), "a你");
-  EXPECT_TRUE(caret()->shapes().underline.empty());
+  EXPECT_TRUE(inputCaret->shapes().underline.empty());
   EXPECT_EQ(changes.back(), "a你");
 }
 

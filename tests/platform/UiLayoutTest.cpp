@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{5, 76.333f, 90, 18.667f}, {5, 45.667f, 90, 28.667f}, {5, 5, 90, 38.667f}}},
         VerticalCase{"OwnSizesCentred", false, false, TextAnchor::MiddleCenter,
                      {{40, 57, 20, 10}, {40, 45, 20, 10}, {40, 33, 20, 10}}}),
-    [](const ::testing::TestParamInfo<VerticalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VerticalCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(UiLayoutTest, HorizontalLayoutSharesFreeSpaceByFlexibleSize) {
   auto* layout = group->AddComponent<eng::HorizontalLayoutGroup>();

@@ -26,7 +26,8 @@ class UiRaycastTest : public UiFixture {
   std::string FirstHit(Vec2 p) {
     Frame();
     RaycastResult hit;
-    return eng::GraphicRaycaster::Raycast(p, hit) ? hit.gameObject->name() : "";
+    const GameObject* first = eng::GraphicRaycaster::Raycast(p, hit) ? hit.gameObject.get() : nullptr;
+    return first ? first->name() : "";
   }
 };
 
@@ -120,7 +121,9 @@ const SkipCase kSkipCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ui, UiRaycastSkipTest, ::testing::ValuesIn(kSkipCases),
-                         [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SkipCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
+                         });
 
 }  // namespace
 }  // namespace ui_test
