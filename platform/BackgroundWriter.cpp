@@ -128,4 +128,10 @@ void WaitForBackgroundWrites() {
   w.idle.wait(lock, [&] { return w.running.empty(); });
 }
 
+bool BackgroundWritesPending() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  return !w.running.empty();
+}
+
 }  // namespace eng::fs

@@ -41,6 +41,7 @@ void Engine::Frame(double realDelta) {
   clock_.scaledTime += deltaTime_;
   clock_.realTime += realDelta;
 
+  inFrame_ = true;
   input_.BeginFrame(deltaTime_);
   LoadPendingScenes();
   StartPendingComponents();
@@ -51,6 +52,11 @@ void Engine::Frame(double realDelta) {
   lateFrame.Raise();
   compositor_->Render();
   FlushDestroyed();
+  inFrame_ = false;
+  if (quitAtFrameEnd_) {
+    quitAtFrameEnd_ = false;
+    Quit();
+  }
 }
 
 Scene& Engine::CreateScene(const std::string& name) {
@@ -315,6 +321,53 @@ void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   DeliverToComponents([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::RequestClose() {
+  if (quitRequested_ || quitAtFrameEnd_ || closePending_) return;
+  if (closeCancelled_) {
+    Log::Info("Engine: closing without asking again, since the last close was cancelled.");
+    QuitWhenFrameEnds();
+    return;
+  }
+  closePending_ = true;
+  raisingClose_ = true;
+  closeRequested.Raise();
+  raisingClose_ = false;
+  SettleClose();
+}
+
+int Engine::HoldClose() {
+  closeHolds_.push_back(++nextCloseToken_);
+  return nextCloseToken_;
+}
+
+void Engine::ReleaseClose(int token, bool proceed) {
+  auto it = std::find(closeHolds_.begin(), closeHolds_.end(), token);
+  if (it == closeHolds_.end()) {
+    Log::Warning("Engine: close hold " + std::to_string(token) + " is not held; nothing released.");
+    return;
+  }
+  closeHolds_.erase(it);
+  if (!proceed && closePending_) {
+    closeCancelled_ = true;
+    Log::Info("Engine: the close was cancelled; the app stays open.");
+  }
+  if (!raisingClose_) SettleClose();
+}
+
+// A pending close is decided once nothing holds it; a listener that holds and releases while it
+// hears the request must not let the close through before a later listener takes its own hold.
+void Engine::SettleClose() {
+  if (!closePending_ || !closeHolds_.empty()) return;
+  closePending_ = false;
+  if (!closeCancelled_) QuitWhenFrameEnds();
+}
+
+// Inside a frame the rest of it still runs, so no component hears of the quit halfway through.
+void Engine::QuitWhenFrameEnds() {
+  if (inFrame_) quitAtFrameEnd_ = true;
+  else Quit();
 }
 
 void Engine::SetScreen(const ScreenFacts& screen) {

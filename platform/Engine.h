@@ -62,6 +62,18 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   bool paused() const { return paused_; }
 
+  // Closing, as the user asks for it (the window's close, a script's `quit`). RequestClose raises
+  // closeRequested synchronously; a listener that must finish work first (a save) holds the close
+  // and releases it when done. Nothing held: the engine quits at the end of the current frame (at
+  // once between frames). Held: frames go on; the last release quits, unless any release said not
+  // to proceed: then the close is cancelled, the app stays, and the next request quits at once
+  // without asking again. A request while a close is held adds nothing.
+  Event<> closeRequested;
+  void RequestClose();
+  int HoldClose();  // a token for ReleaseClose
+  void ReleaseClose(int token, bool proceed);
+  bool closeHeld() const { return !closeHolds_.empty(); }
+
   // Time
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -113,6 +125,8 @@ class Engine {
   void DestroyObjectTree(GameObject* object);
   void DestroyComponent(Component* component);
   void DeliverToComponents(const std::function<void(Component&)>& fn);
+  void QuitWhenFrameEnds();
+  void SettleClose();
   static bool RoutineReady(const Routine::promise_type& p, const RoutineClock& clock);
 
   static inline Engine* current_ = nullptr;
@@ -125,6 +139,13 @@ class Engine {
   float unscaledDeltaTime_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
+  bool quitAtFrameEnd_ = false;
+  bool closePending_ = false;    // asked for, and neither quit nor settled yet
+  bool raisingClose_ = false;    // the listeners are hearing the request: releases wait for them all
+  bool closeCancelled_ = false;  // a release said not to proceed: the next request quits at once
+  std::vector<int> closeHolds_;
+  int nextCloseToken_ = 0;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

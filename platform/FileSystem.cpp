@@ -23,9 +23,17 @@ struct Fault {
   int errnoValue = 0;
 };
 
+// FailWritesAfter's mode: `allowed` more whole-file writes run, then all fail.
+struct FailingWrites {
+  bool armed = false;
+  int allowed = 0;
+  int errnoValue = 0;
+};
+
 struct FaultSeam {
   std::mutex mutex;
   std::array<Fault, 4> faults;
+  FailingWrites failing;
 };
 
 FaultSeam& Seam() {
@@ -42,7 +50,38 @@ int InjectedError(FaultOp op) {
   return fault.errnoValue;
 }
 
+// The errno this whole-file write must fail with under FailWritesAfter, or 0.
+int FailingWriteError() {
+  FaultSeam& seam = Seam();
+  std::lock_guard lock(seam.mutex);
+  FailingWrites& failing = seam.failing;
+  if (!failing.armed) return 0;
+  if (failing.allowed > 0) {
+    --failing.allowed;
+    return 0;
+  }
+  return failing.errnoValue;
+}
+
 FileError SystemError(int code) { return {code, std::system_category().message(code)}; }
+
+// Every byte, EINTR-safe; each write(2) call passes the fault seam.
+bool WriteChunks(int fd, std::span<const uint8_t> bytes, FileError& error) {
+  while (!bytes.empty()) {
+    if (int injected = InjectedError(FaultOp::Write)) {
+      error = SystemError(injected);
+      return false;
+    }
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? SystemError(errno) : FileError{EIO, "nothing written"};
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 // Open failures that have plainer words than the system's for what they mean here.
 FileError OpenError(int code) {
@@ -138,27 +177,25 @@ void InjectFault(FaultOp op, int nth, int errnoValue) {
   seam.faults[static_cast<size_t>(op)] = {std::max(nth, 0), errnoValue};
 }
 
+void FailWritesAfter(int n, int errnoValue) {
+  FaultSeam& seam = Seam();
+  std::lock_guard lock(seam.mutex);
+  seam.failing = {true, std::max(n, 0), errnoValue > 0 ? errnoValue : EIO};  // 0 would read as success
+}
+
 void ClearFaults() {
   FaultSeam& seam = Seam();
   std::lock_guard lock(seam.mutex);
   seam.faults = {};
+  seam.failing = {};
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, FileError& error) {
-  while (!bytes.empty()) {
-    if (int injected = InjectedError(FaultOp::Write)) {
-      error = SystemError(injected);
-      return false;
-    }
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? SystemError(errno) : FileError{EIO, "nothing written"};
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<size_t>(n));
+  if (int failing = FailingWriteError()) {
+    error = SystemError(failing);
+    return false;
   }
-  return true;
+  return WriteChunks(fd, bytes, error);
 }
 
 bool RenameAt(int folderFd, const std::string& from, const std::string& to, FileError& error) {
@@ -272,7 +309,7 @@ int OpenForAppend(const std::string& path, FileError& error) {
   return OpenRegularForWriting(path, O_CREAT | O_APPEND, error);
 }
 
-bool Append(int fd, std::string_view text, FileError& error) { return WriteAll(fd, AsBytes(text), error); }
+bool Append(int fd, std::string_view text, FileError& error) { return WriteChunks(fd, AsBytes(text), error); }
 
 void Close(int fd) {
   if (fd >= 0) ::close(fd);

@@ -3,9 +3,11 @@
 // rename, delete, listing, folders, and a background writer with one queue per path whose writes
 // each return a result the caller can wait for. Nothing above the engine layer calls POSIX file
 // functions or starts threads for files itself. A fault seam lets tests make the N-th write, fsync,
-// rename or delete fail with a chosen errno. Built on POSIX files and std::thread.
+// rename or delete fail with a chosen errno, or every write after the next N. Built on POSIX files
+// and std::thread.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -138,6 +140,8 @@ PendingWrite WriteInBackground(const std::string& path, ProduceBytes produce, st
                                WriteEnded ended = {});
 // Blocks until no background write is running or waiting.
 void WaitForBackgroundWrites();
+// Whether any background write is running or waiting (a window keeps running frames until it ends).
+bool BackgroundWritesPending();
 
 // The fault seam, for tests only. The n-th call (1 = the next) of the operation from now on fails
 // with `errnoValue` without being made; one fault per operation, process-wide, cleared by
@@ -145,6 +149,11 @@ void WaitForBackgroundWrites();
 // unlink, including the clean-ups inside an atomic write.
 enum class FaultOp { Write, Sync, Rename, Remove };
 void InjectFault(FaultOp op, int nth, int errnoValue);
+// A full disk from now on: the next n whole-file writes run, and every one after them fails with
+// `errnoValue` until ClearFaults. A whole-file write is one call of WriteAtomically, WriteFile or
+// WriteAll (zip extraction makes one WriteAll call per buffer); appends to the log are not counted
+// and never fail this way, so the log still tells what happened.
+void FailWritesAfter(int n, int errnoValue = ENOSPC);
 void ClearFaults();
 
 }  // namespace eng::fs

@@ -1,5 +1,6 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include "platform/Log.h"
 #include "platform/backend/FrameLoop.h"
 
 namespace eng {
@@ -20,8 +21,15 @@ int HeadlessBackend::Run(Engine& engine, std::string& error) {
     ScriptRunner runner(loop, options_.outFolder, log_);
     result = runner.Run(script_);
   }
-  // The app hears of the end as it would when its window closes, and may save.
-  engine.Quit();
+  // The end of the input is a close, as the window's would be: after a close the app cancelled
+  // (a failed save) it quits at once, as a second click on the close button does.
+  if (!engine.quitRequested() && !ScriptRunner::CloseEngine(loop) && result.exitCode == kExitSuccess)
+    result = {kExitFailure, (options_.scriptPath.empty() ? "" : options_.scriptPath + ": ") +
+                                ScriptRunner::kDidNotClose + " at the end of the input"};
+  if (!engine.quitRequested()) {
+    Log::Warning("HeadlessBackend: the app stayed open at the end of the input; quitting.");
+    engine.Quit();
+  }
   FrameLoop::SaveSettings();
   error = result.message;
   return result.exitCode;

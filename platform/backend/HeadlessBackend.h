@@ -1,7 +1,8 @@
 // The headless backend: the same frame loop on a virtual clock of kVirtualFrameRate frames a
 // second, no window, input from a script (or, without one, kFramesWithoutScript frames). The
 // script is read and parsed in Open, before the app starts, so the app registers its script
-// commands before calling Open. Built on ScriptRunner.h.
+// commands before calling Open. The end of the input is a close request, like the window's close
+// button. Built on ScriptRunner.h.
 #pragma once
 
 #include <string>

@@ -29,6 +29,7 @@ const std::map<std::string, ScriptSignature>& BuiltIns() {
       {"pause", {}},
       {"resume", {}},
       {"quit", {}},
+      {"fail-writes", {{{K::CountOrOff, "N"}}}},
       {"screenshot", {{{K::Path, "FILE"}}}},
       {"dump", {{{K::Path, "FILE"}}}},
       {"expect-pixel",
@@ -137,6 +138,8 @@ bool IsSafeRelativePath(const std::string& path) {
 
 std::string Describe(const Token& token) { return "'" + token.text + "'"; }
 
+std::string CountWords() { return "a whole number from 0 to " + std::to_string(static_cast<long>(kMaxScriptCount)); }
+
 // Checks one argument against what its place expects; fills `value` or `reason`.
 bool ConvertArg(const Token& token, const ScriptArgSpec& expected, ScriptValue& value, std::string& reason) {
   value.text = token.text;
@@ -148,12 +151,22 @@ bool ConvertArg(const Token& token, const ScriptArgSpec& expected, ScriptValue& 
                  expected.kind == K::Distance || expected.kind == K::Channel;
   if (numeric && token.quoted) return fail("a number");
   switch (expected.kind) {
+    case K::CountOrOff: {
+      long long whole = 0;
+      if (!token.quoted && token.text == kScriptOff) {
+        value.number = -1;
+        return true;
+      }
+      if (token.quoted || !ParseWhole(token.text, whole) || whole < 0 || static_cast<double>(whole) > kMaxScriptCount)
+        return fail(CountWords() + " or " + std::string(kScriptOff));
+      value.number = static_cast<double>(whole);
+      return true;
+    }
     case K::Count:
     case K::Channel: {
       long long whole = 0;
       double limit = expected.kind == K::Count ? kMaxScriptCount : 255;
-      std::string what = expected.kind == K::Count ? "a whole number from 0 to " + std::to_string(static_cast<long>(limit))
-                                               : "a colour channel from 0 to 255";
+      std::string what = expected.kind == K::Count ? CountWords() : "a colour channel from 0 to 255";
       if (!ParseWhole(token.text, whole) || whole < 0 || static_cast<double>(whole) > limit) return fail(what);
       value.number = static_cast<double>(whole);
       return true;

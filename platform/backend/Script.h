@@ -14,15 +14,18 @@ namespace eng {
 
 // What an argument must look like.
 enum class ScriptArgKind {
-  Count,     // a whole number from 0
-  Number,    // a finite decimal number
-  Seconds,   // a number from 0 to kMaxScriptSeconds
-  Distance,  // pixels: a number from 0
-  Channel,   // a colour channel: a whole number from 0 to 255
-  KeyName,   // back, undo, enter, backspace, delete, escape, left, right, home, end, tab
-  Word,      // a word, or any text in quotes
-  Path,      // a relative file path that stays inside the output folder
+  Count,       // a whole number from 0
+  Number,      // a finite decimal number
+  Seconds,     // a number from 0 to kMaxScriptSeconds
+  Distance,    // pixels: a number from 0
+  Channel,     // a colour channel: a whole number from 0 to 255
+  KeyName,     // back, undo, enter, backspace, delete, escape, left, right, home, end, tab
+  Word,        // a word, or any text in quotes
+  Path,        // a relative file path that stays inside the output folder
+  CountOrOff,  // a Count, or the word kScriptOff (its value then -1)
 };
+
+inline constexpr std::string_view kScriptOff = "off";
 
 struct ScriptArgSpec {
   ScriptArgKind kind;

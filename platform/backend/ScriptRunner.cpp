@@ -80,7 +80,7 @@ ScriptRunResult ScriptRunner::Run(const Script& script) {
     const ScriptCommand& command = script.commands[i];
     ScriptOutcome outcome = Execute(command);
     if (outcome.exitCode != kExitSuccess) return {outcome.exitCode, where(command) + outcome.reason};
-    if (command.name == "quit") return {};
+    if (command.name == "quit" && engine().quitRequested()) return {};
     if (engine().quitRequested() && i + 1 < script.commands.size())
       return {kExitFailure, where(command) + "the app quit here; the lines after it were not run"};
   }
@@ -89,6 +89,18 @@ ScriptRunResult ScriptRunner::Run(const Script& script) {
 
 void ScriptRunner::RunFrames(int count) {
   for (int i = 0; i < count && !engine().quitRequested(); ++i) loop_.RunFrame(kVirtualFrameSeconds);
+}
+
+ScriptOutcome ScriptRunner::Close() {
+  return CloseEngine(loop_) ? ScriptOutcome::Ok() : ScriptOutcome::Fail(kExitFailure, kDidNotClose);
+}
+
+bool ScriptRunner::CloseEngine(FrameLoop& loop) {
+  Engine& engine = loop.engine();
+  engine.RequestClose();
+  for (int i = 0; i < kMaxCloseFrames && engine.closeHeld() && !engine.quitRequested(); ++i)
+    loop.RunFrame(kVirtualFrameSeconds);
+  return !engine.closeHeld() || engine.quitRequested();
 }
 
 void ScriptRunner::EnsureFrame() {
@@ -139,9 +151,16 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
       {"type", step([](ScriptRunner& r, const Args& a) { r.engine().input().TextTyped(a[0].text); })},
       {"pause", step([](ScriptRunner& r, const Args&) { r.engine().SetPaused(true); })},
       {"resume", step([](ScriptRunner& r, const Args&) { r.engine().SetPaused(false); })},
-      {"quit",
-       [](ScriptRunner& r, const Args&) {
-         r.engine().Quit();
+      {"quit", [](ScriptRunner& r, const Args&) { return r.Close(); }},
+      {"fail-writes",
+       [](ScriptRunner&, const Args& a) {
+         if (a[0].text == kScriptOff) {
+           fs::ClearFaults();
+           Log::Info("Script: writes no longer fail");
+         } else {
+           fs::FailWritesAfter(a[0].Int());
+           Log::Info("Script: writes fail after " + a[0].text + " more");
+         }
          return ScriptOutcome::Ok();
        }},
       {"screenshot",

@@ -44,6 +44,13 @@ class ScriptRunner : public ScriptHost {
 
   ScriptRunResult Run(const Script& script);
 
+  // One close request, as the window's close button makes it: frames run while a listener holds
+  // it, at most kMaxCloseFrames. True when the engine quit or the close was cancelled; false when
+  // it was still held at the bound.
+  static bool CloseEngine(FrameLoop& loop);
+  static constexpr int kMaxCloseFrames = 600;
+  static constexpr const char* kDidNotClose = "the app did not close";
+
   // Reads and parses a script file; false with a message naming the file (and the line).
   static bool Load(const std::string& path, Script& script, std::string& message);
 
@@ -53,6 +60,7 @@ class ScriptRunner : public ScriptHost {
  private:
   ScriptOutcome Execute(const ScriptCommand& command);
   ScriptOutcome RunRegistered(const ScriptCommand& command);
+  ScriptOutcome Close();
   void Tap(Vec2 at);
   ScriptOutcome TapButton(const std::string& name);
   void Drag(Vec2 from, Vec2 to, double seconds);

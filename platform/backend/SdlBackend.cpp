@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Compositor.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/backend/FrameLoop.h"
 #include "platform/backend/SdlInput.h"
@@ -20,6 +21,8 @@ constexpr int kFallbackHeight = 960;
 constexpr int kMinWindowWidth = 180;
 constexpr int kMinWindowHeight = 320;
 constexpr Uint32 kMinimisedWaitMs = 250;
+// While minimised with a close held or files still being written, frames go on at 10 a second.
+constexpr Uint32 kMinimisedFrameMs = 100;
 
 // Real displays only: without one SDL would fall back to its offscreen driver and run an invisible
 // window. Wayland is tried only where a session may exist, since libwayland complains otherwise.
@@ -44,6 +47,8 @@ SdlBackend::~SdlBackend() {
 int SdlBackend::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is mapped onto fingers here, not by SDL
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // One click on the close button is one close request, not a window close and a quit after it.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() +
@@ -152,7 +157,7 @@ void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_Wi
       minimised_ = true;
       input.CancelAll();
       engine.SetPaused(true);
-      FrameLoop::SaveSettings();  // no frame runs while minimised
+      FrameLoop::SaveSettings();  // frames may stop while minimised
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -160,9 +165,13 @@ void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_Wi
       engine.SetPaused(false);
       mustPresent_ = true;
       break;
-    case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+    case SDL_WINDOWEVENT_CLOSE: engine.RequestClose(); break;
     default: break;
   }
+}
+
+bool SdlBackend::MustRunFrames(const Engine& engine) const {
+  return !minimised_ || engine.closeHeld() || fs::BackgroundWritesPending();
 }
 
 void SdlBackend::Present(Engine& engine) {
@@ -189,7 +198,7 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   engine.input().textInputChanged.Add([this](bool active, Rect caret) { FollowTextInput(active, caret); }, this);
 
   auto dispatch = [&](const SDL_Event& event) {
-    if (event.type == SDL_QUIT) engine.Quit();
+    if (event.type == SDL_QUIT) engine.RequestClose();
     else if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(engine, input, event.window);
     else input.Handle(event);
   };
@@ -197,17 +206,22 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   double nextFrame = Seconds(previous);
   while (!engine.quitRequested()) {
     SDL_Event event;
-    if (minimised_ && SDL_WaitEventTimeout(&event, kMinimisedWaitMs)) dispatch(event);
+    if (minimised_ && SDL_WaitEventTimeout(&event, MustRunFrames(engine) ? kMinimisedFrameMs : kMinimisedWaitMs))
+      dispatch(event);
     while (SDL_PollEvent(&event)) dispatch(event);
     Uint64 now = SDL_GetPerformanceCounter();
     double delta = std::min(Seconds(now - previous), kMaxFrameSeconds);
     previous = now;
-    if (minimised_ || engine.quitRequested()) {
+    if (engine.quitRequested() || (minimised_ && !MustRunFrames(engine))) {
       nextFrame = Seconds(now);
       continue;
     }
     input.BeginFrame();
     loop.RunFrame(delta);
+    if (minimised_) {
+      nextFrame = Seconds(SDL_GetPerformanceCounter());
+      continue;  // nothing is shown, and the wait for events paces the frames
+    }
     if (engine.compositor().screenChanged() || mustPresent_) Present(engine);
 
     double period = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : kVirtualFrameRate);

@@ -1,7 +1,8 @@
 // The window backend: one portrait window showing the screen picture through an SDL streaming
 // texture, presented only when the picture changed or the window was exposed; frames paced to the
-// engine's target frame rate on the real clock; window size, focus, minimising and closing passed to
-// the engine; desktop input through SdlInput. Built on SDL2.
+// engine's target frame rate on the real clock; window size, focus, minimising and close requests
+// passed to the engine; while minimised, frames stop unless a close is held or files are still being
+// written; desktop input through SdlInput. Built on SDL2.
 #pragma once
 
 #include <string>
@@ -45,6 +46,7 @@ class SdlBackend : public Backend {
   bool ReadScreenFacts();  // true when the size changed
   bool CreateScreenTexture();
   void HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event);
+  bool MustRunFrames(const Engine& engine) const;
   void Present(Engine& engine);
   void FollowTextInput(bool active, Rect caret);
 

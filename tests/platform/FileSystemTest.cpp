@@ -109,6 +109,35 @@ TEST_F(FileSystemTest, TheFaultSeamFailsOnlyTheNthCall) {
   EXPECT_TRUE(fs::WriteFile(At("d"), Bytes("4"), false, error));
 }
 
+TEST_F(FileSystemTest, FailWritesAfterLetsTheNextWritesRunThenFailsEveryOneUntilCleared) {
+  Put("page.xml", "old");
+  fs::FailWritesAfter(1);
+  ASSERT_TRUE(fs::WriteAtomically(At("page.xml"), std::string_view("first")).ok());
+  for (int i = 0; i < 2; ++i) {
+    fs::WriteResult failed = fs::WriteAtomically(At("page.xml"), std::string_view("second"));
+    EXPECT_EQ(failed.step, fs::WriteStep::Write);
+    EXPECT_EQ(failed.error.code, ENOSPC);
+  }
+  EXPECT_EQ(ReadAll(At("page.xml")), "first");
+  EXPECT_FALSE(stdfs::exists(At("page.xml.tmp")));
+  fs::FileError error;
+  EXPECT_FALSE(fs::WriteFile(At("plain"), Bytes("x"), false, error));
+  EXPECT_EQ(error.code, ENOSPC);
+  EXPECT_FALSE(fs::WriteInBackground(At("page.raw"), [](std::string&) { return Bytes("raw"); }).Wait().ok());
+
+  int log = fs::OpenForAppend(At("log.txt"), error);
+  ASSERT_GE(log, 0) << error.message;
+  EXPECT_TRUE(fs::Append(log, "the log still works\n", error)) << "appends neither count nor fail";
+  fs::Close(log);
+
+  fs::ClearFaults();
+  EXPECT_TRUE(fs::WriteFile(At("plain"), Bytes("x"), false, error)) << error.message;
+  fs::FailWritesAfter(0, EIO);
+  EXPECT_FALSE(fs::WriteFile(At("plain"), Bytes("y"), false, error));
+  EXPECT_EQ(error.code, EIO);
+  EXPECT_EQ(ReadAll(At("log.txt")), "the log still works\n");
+}
+
 TEST_F(FileSystemTest, ALinkAtTheTemporaryNameIsNotFollowed) {
   Put("victim.txt", "untouched");
   Put("page.xml", "old");
@@ -355,6 +384,17 @@ TEST_F(FileSystemTest, ABackgroundWriteReportsItsFailureThroughWait) {
   EXPECT_EQ(ReadAll(At("page.raw")), "old");
   EXPECT_FALSE(stdfs::exists(At("page.raw_tmp")));
   EXPECT_FALSE(fs::PendingWrite().Wait().ok());
+}
+
+TEST_F(FileSystemTest, BackgroundWritesArePendingUntilTheLastOneEnds) {
+  Gate gate;
+  fs::PendingWrite write = fs::WriteInBackground(At("page.raw"), gate.Produce("late"));
+  gate.WaitUntilEntered();
+  EXPECT_TRUE(fs::BackgroundWritesPending());
+  gate.Open();
+  fs::WaitForBackgroundWrites();
+  EXPECT_FALSE(fs::BackgroundWritesPending());
+  EXPECT_TRUE(write.Wait().ok());
 }
 
 TEST_F(FileSystemTest, WaitForBackgroundWritesEndsWhenEveryPathIsWritten) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Camera.h"
@@ -63,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"type \"say \\\"hi\\\" \\\\ # no comment\"", "type", {"say \"hi\" \\ # no comment"}},
                       GoodLine{"type word", "type", {"word"}}, GoodLine{"type \"\"", "type", {""}},
                       GoodLine{"pause", "pause", {}}, GoodLine{"resume", "resume", {}}, GoodLine{"quit", "quit", {}},
+                      GoodLine{"fail-writes 2", "fail-writes", {"2"}},
+                      GoodLine{"fail-writes off", "fail-writes", {"off"}},
                       GoodLine{"screenshot shots/main.png", "screenshot", {"shots/main.png"}},
                       GoodLine{"dump \"state one.json\"", "dump", {"state one.json"}},
                       GoodLine{"expect-pixel 1 2 3 4 5", "expect-pixel", {"1", "2", "3", "4", "5"}},
@@ -126,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"screenshot ../escape.png", "'../escape.png' is not a relative file path without \"..\" (FILE)"},
         BadLine{"screenshot /tmp/x.png", "'/tmp/x.png' is not a relative file path without \"..\" (FILE)"},
         BadLine{"dump \"\"", "'' is not a relative file path without \"..\" (FILE)"},
+        BadLine{"fail-writes", "'fail-writes' takes 1 argument (fail-writes N), found 0"},
+        BadLine{"fail-writes on", "'on' is not a whole number from 0 to 1000000 or off (N)"},
+        BadLine{"fail-writes \"off\"", "'off' is not a whole number from 0 to 1000000 or off (N)"},
+        BadLine{"fail-writes -1", "'-1' is not a whole number from 0 to 1000000 or off (N)"},
         BadLine{"tap 1\x01 2", "control character in the line"}));
 
 TEST(ScriptParserTest, CountsCommentsBlankLinesAndCarriageReturnsAsLines) {
@@ -225,6 +232,34 @@ class InputProbe : public eng::Component {
   }
 };
 
+// Holds each close it hears for `frames` frames (for ever when negative), as a save does while its
+// files are written, then releases it.
+class CloseHolder : public eng::Component {
+ public:
+  int frames = 0;
+  bool proceed = true;
+  int requests = 0;
+
+  void Awake() override {
+    eng::Engine::Current()->closeRequested.Add(
+        [this] {
+          ++requests;
+          held_ = 0;
+          token_ = eng::Engine::Current()->HoldClose();
+        },
+        this);
+  }
+  void OnDestroy() override { eng::Engine::Current()->closeRequested.Remove(this); }
+  void Update() override {
+    if (token_ == 0 || frames < 0 || ++held_ < frames) return;
+    eng::Engine::Current()->ReleaseClose(std::exchange(token_, 0), proceed);
+  }
+
+ private:
+  int token_ = 0;
+  int held_ = 0;
+};
+
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   static constexpr int W = 8;
@@ -241,7 +276,17 @@ class ScriptRunnerTest : public ::testing::Test {
     probe = eng::GameObject::CreateIn(scene, "Probe")->AddComponent<InputProbe>();
     std::filesystem::remove_all(out);
   }
-  ~ScriptRunnerTest() override { std::filesystem::remove_all(out); }
+  ~ScriptRunnerTest() override {
+    eng::fs::ClearFaults();
+    std::filesystem::remove_all(out);
+  }
+
+  CloseHolder* AddCloseHolder(int frames, bool proceed) {
+    auto* holder = probe->gameObject()->AddComponent<CloseHolder>();
+    holder->frames = frames;
+    holder->proceed = proceed;
+    return holder;
+  }
 
   // Parses and runs `text` as "t.script"; the exit code, with the message in `message`.
   int Run(const std::string& text) {
@@ -331,6 +376,40 @@ TEST_F(ScriptRunnerTest, QuitEndsTheRunAtOnce) {
   EXPECT_EQ(Run("frames 2\nquit\nframes 100\nexpect frame 999"), eng::kExitSuccess);
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_EQ(engine.frameCount(), 2u);
+}
+
+TEST_F(ScriptRunnerTest, AQuitTheAppHoldsRunsFramesUntilItIsReleased) {
+  CloseHolder* holder = AddCloseHolder(5, true);
+  EXPECT_EQ(Run("frames 2\nquit\nframes 100"), eng::kExitSuccess) << message;
+  EXPECT_EQ(holder->requests, 1);
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_EQ(engine.frameCount(), 2u + 5u);
+}
+
+TEST_F(ScriptRunnerTest, AQuitTheAppCancelsLetsTheScriptGoOn) {
+  AddCloseHolder(2, false);
+  EXPECT_EQ(Run("frames 1\nquit\nframes 3\nexpect frame 6"), eng::kExitSuccess) << message;
+  EXPECT_FALSE(engine.quitRequested());
+}
+
+TEST_F(ScriptRunnerTest, AQuitHeldForEverFailsAfterABoundedNumberOfFrames) {
+  AddCloseHolder(-1, true);
+  EXPECT_EQ(Run("quit\nframes 5"), eng::kExitFailure);
+  EXPECT_EQ(message, "t.script:1: the app did not close");
+  EXPECT_EQ(engine.frameCount(), static_cast<uint64_t>(eng::ScriptRunner::kMaxCloseFrames));
+}
+
+TEST_F(ScriptRunnerTest, FailWritesLetsTheNextWritesThroughThenFailsEveryOneUntilOff) {
+  EXPECT_EQ(Run("fail-writes 1\nscreenshot a.png\nscreenshot b.png\nscreenshot c.png"), eng::kExitFailure);
+  EXPECT_EQ(message.rfind("t.script:3: cannot write screenshot ", 0), 0u) << message;
+  EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::exists(out / "a.png"));
+  EXPECT_FALSE(std::filesystem::exists(out / "b.png"));
+  EXPECT_EQ(Run("screenshot b.png"), eng::kExitFailure) << "writes go on failing after the script line";
+  EXPECT_EQ(Run("fail-writes off\nscreenshot b.png\nscreenshot c.png"), eng::kExitSuccess) << message;
+  EXPECT_TRUE(std::filesystem::exists(out / "c.png"));
+  EXPECT_EQ(Run("fail-writes 0\nscreenshot d.png"), eng::kExitFailure);
+  EXPECT_EQ(engine.frameCount(), 1u) << "fail-writes runs no frame";
 }
 
 TEST_F(ScriptRunnerTest, AnAppThatQuitsBeforeTheScriptEndsFailsNamingTheLine) {
@@ -495,6 +574,49 @@ TEST(HeadlessBackendTest, AFailedExpectationEndsTheRunWithExitThreeAndTheAppHear
   EXPECT_EQ(probe->quits, 1);
   std::filesystem::remove(file);
 }
+
+struct EndOfScriptClose {
+  const char* script;
+  int holdFrames;  // -1: for ever
+  bool proceed;
+  int exitCode;
+  uint64_t frames;
+  int requests;  // close requests the app heard
+};
+
+class HeadlessCloseTest : public ::testing::TestWithParam<EndOfScriptClose> {};
+
+TEST_P(HeadlessCloseTest, TheEndOfTheScriptIsOneMoreClose) {
+  const EndOfScriptClose& c = GetParam();
+  std::filesystem::path file = WriteScript("mandala_close.script", c.script);
+  eng::HeadlessBackend backend({{20, 30, 160, {0, 0, 20, 30}}, file.string(), "."});
+  std::string error;
+  ASSERT_EQ(backend.Open(error), eng::kExitSuccess) << error;
+  eng::Engine engine(backend.screen());
+  eng::GameObject* object = eng::GameObject::CreateIn(engine.CreateScene("Test"), "Probe");
+  auto* quits = object->AddComponent<QuitProbe>();
+  auto* holder = object->AddComponent<CloseHolder>();
+  holder->frames = c.holdFrames;
+  holder->proceed = c.proceed;
+  EXPECT_EQ(backend.Run(engine, error), c.exitCode) << c.script << ": " << error;
+  EXPECT_EQ(engine.frameCount(), c.frames) << c.script;
+  EXPECT_EQ(holder->requests, c.requests) << c.script;
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_EQ(quits->quits, 1);
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, HeadlessCloseTest,
+    ::testing::Values(
+        // The app holds the end's close for 4 frames, then lets it through.
+        EndOfScriptClose{"frames 1\n", 4, true, eng::kExitSuccess, 5, 1},
+        // The quit is cancelled after 2 frames, the script goes on, and its end quits without asking.
+        EndOfScriptClose{"frames 1\nquit\nframes 3\n", 2, false, eng::kExitSuccess, 6, 1},
+        // The app cancels the only close it gets: nothing more can ask, so the run quits anyway.
+        EndOfScriptClose{"frames 1\n", 2, false, eng::kExitSuccess, 3, 1},
+        // A close held for ever ends the run as a failure after the bound.
+        EndOfScriptClose{"frames 1\n", -1, true, eng::kExitFailure, 1 + eng::ScriptRunner::kMaxCloseFrames, 1}));
 
 TEST(HeadlessBackendTest, WithoutAScriptItRunsOneSecondOfFrames) {
   eng::HeadlessBackend backend({});

@@ -1,0 +1,41 @@
+#include "chrome/LanguageManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+using Entry = std::pair<std::string_view, std::string_view>;
+
+constexpr Entry kEnglish[] = {
+    {"Popup_message_save_failed", "Your drawing could not be saved. Please try again."},
+    {"Popup_message_share_failed", "Your drawing could not be shared. Please try again."},
+    {"Sharing_Message", "Try this app: "},
+    {"Simple", "Simple"},
+    {"Medium", "Medium"},
+    {"Complex", "Complex"},
+    {"SpecialCategory.All", "All pages"},
+    {"SpecialCategory.Popular", "Popular"},
+    {"SpecialCategory.OwnDesign", "My designs"},
+    {"SpecialCategory.Daily", "Daily page"},
+    {"SpecialCategory.New", "New"},
+    {"SpecialCategory.Saved", "My drawings"},
+    {"SpecialCategory.Empty", "Blank page"},
+};
+
+const std::string_view* Find(std::string_view term) {
+  auto it = std::find_if(std::begin(kEnglish), std::end(kEnglish), [&](const Entry& e) { return e.first == term; });
+  return it == std::end(kEnglish) ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::string LanguageManager::GetTranslatedText(std::string_view term) { return GetTranslatedText(term, term); }
+
+std::string LanguageManager::GetTranslatedText(std::string_view term, std::string_view defaultText) {
+  const std::string_view* text = Find(term);
+  return std::string(text ? *text : defaultText);
+}
+
+bool LanguageManager::HasTerm(std::string_view term) { return Find(term) != nullptr; }
