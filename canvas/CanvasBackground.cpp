@@ -8,6 +8,7 @@
 #include "canvas/ZoomContainer.h"
 #include "chrome/SettingsTheme.h"
 #include "core/SceneHelper.h"
+#include "persistence/SaveLoad.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -128,6 +129,7 @@ void CanvasBackground::SetupCanvasSizesCurrentColoringPage(eng::Transform* curre
   if (coloringPageGUIFrame && currentColoringPage) coloringPageGUIFrame->SetPosition(currentColoringPage->position());
   SetZoomContainerSize(currentColoringPageTextureSize);
   if (cleanColoringPage) cleanColoringPage->transform()->SetSizeDelta(currentColoringPageTextureSize);
+  if (SaveLoad* saving = SaveLoad::Instance()) saving->setSavingTexturesAndRectangles();
 }
 
 void CanvasBackground::SetLoadedColoringPage(std::shared_ptr<eng::Texture2D> loadedColoring, Vec3 localPosition) {
@@ -250,21 +252,33 @@ void CanvasBackground::OnBeforeScreenChange(ScreenType /*from*/, ScreenType to) 
   if (to == ScreenType::canvas || to == ScreenType::MandalCreator) SetCanvasOnlyObjectsActive(true);
 }
 
+// The pictures of a drawing still being saved, or brought back because its save failed, stay.
+bool CanvasBackground::DrawingStillNeeded() {
+  SaveLoad* saving = SaveLoad::Instance();
+  return (saving && saving->BusySaving()) || WindowManager::Instance()->ActiveScreen() == ScreenType::canvas;
+}
+
 void CanvasBackground::OnAfterScreenChangeAnimation(ScreenName from, ScreenName to) {
   if (to != ScreenName::Index) return;
   if (from != ScreenName::Mystery && from != ScreenName::EmptyColoringPage && from != ScreenName::NormalColoring)
     return;
   StartRoutine(RemoveUnUsedTextures());
-  SetCanvasOnlyObjectsActive(false);
+  if (!DrawingStillNeeded()) SetCanvasOnlyObjectsActive(false);
 }
 
+// A drawing opened while the pictures go is the next one's: the rest of them stay.
 eng::Routine CanvasBackground::RemoveUnUsedTextures() {
+  if (DrawingStillNeeded()) co_return;
   eng::Log::Info("CanvasBackground Remove unused textures canvas background.");
   co_await eng::NextFrame{};
+  if (DrawingStillNeeded()) co_return;
   ReleaseSprite(cleanColoringPageOffsetOverlay1);
   ReleaseSprite(cleanColoringPageOffsetOverlay2);
   co_await eng::NextFrame{};
+  if (DrawingStillNeeded()) co_return;
   ReleaseSprite(cleanColoringPage);
   co_await eng::NextFrame{};
+  if (DrawingStillNeeded()) co_return;
   ReleaseSprite(loadedColoringPage);
+  if (SaveLoad* saving = SaveLoad::Instance()) saving->RemoveUnUsedResources();
 }

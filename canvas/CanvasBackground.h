@@ -78,6 +78,7 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   void SetLayoutSize(eng::Transform* layer, eng::Vec2 worldSize);
   void SetZoomContainerSize(eng::Vec2 size);
   void SetCanvasOnlyObjectsActive(bool active);
+  static bool DrawingStillNeeded();
   eng::Routine RemoveUnUsedTextures();
   void OnBeforeScreenChange(ScreenType from, ScreenType to);
   void OnAfterScreenChangeAnimation(ScreenName from, ScreenName to);

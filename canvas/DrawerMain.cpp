@@ -8,6 +8,7 @@
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
+#include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -191,10 +192,13 @@ void DrawerMain::OnAfterScreenChange(ScreenType /*from*/, ScreenType to) {
   if (bottomToolBar && to != ScreenType::canvas && to != ScreenType::MandalCreator) bottomToolBar->SetActive(false);
 }
 
+// A drawing still being saved, or brought back because its save failed, is not cleared.
 void DrawerMain::OnAfterScreenChangeAnimation(ScreenName from, ScreenName to) {
   if (to != ScreenName::Index) return;
   if (from != ScreenName::Mystery && from != ScreenName::EmptyColoringPage && from != ScreenName::NormalColoring)
     return;
   eng::Log::Info("OnAfterScreenchange try to clear the canvas...");
+  SaveLoad* saving = SaveLoad::Instance();
+  if ((saving && saving->BusySaving()) || WindowManager::Instance()->ActiveScreen() == ScreenType::canvas) return;
   ClearCanvas();
 }

@@ -3,8 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "chrome/LanguageManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/Text.h"
 
 void PopupManager::RegisterPopupScreen(PopupType type, eng::GameObject* panel) {
   AllPopupScreens[type] = panel;
@@ -33,6 +36,7 @@ void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPo
     return;
   }
   eng::Log::Info("Open Popup: let's show");
+  ShowWait(false);
   it->second->SetActive(true);
   currentlyOpenPopup = type;
 }
@@ -63,6 +67,46 @@ void PopupManager::BtnUserPressedConfirm() {
   std::function<void()> confirm = std::exchange(OnUserPressedConfirm, {});
   if (confirm) confirm();
   CloseAllPopups();
+}
+
+void PopupManager::ShowWait(bool doOpen) {
+  eng::Log::Info(std::string("Set waitpanel: to ") + (doOpen ? "True" : "False"));
+  if (!waitPanel) return;
+  double now = eng::Time::realtimeSinceStartup();
+  if (doOpen) {
+    StopRoutine(closingWaitPanel);
+    popupOpenSince = now;
+    waitPanel->SetActive(true);
+    return;
+  }
+  if (!waitPanel->activeSelf() || closingWaitPanel.Running()) return;
+  auto linger = static_cast<float>(now - popupOpenSince + WAIT_PANEL_LINGER_SECONDS);
+  closingWaitPanel = StartRoutine([](PopupManager* popups, float seconds) -> eng::Routine {
+    co_await eng::WaitRealSeconds{seconds};
+    popups->CloseWaitPanel();
+  }(this, linger));
+}
+
+void PopupManager::CloseWaitPanel() {
+  StopRoutine(closingWaitPanel);
+  if (waitPanel) waitPanel->SetActive(false);
+}
+
+bool PopupManager::WaitPanelShown() const { return waitPanel && waitPanel->activeSelf(); }
+
+void PopupManager::OnApplicationFocus(bool focused) {
+  if (focused) CloseWaitPanel();
+}
+
+void PopupManager::ShowNotification(std::string_view text) {
+  CloseAllPopups();
+  if (NotificationText) NotificationText->SetText(text);
+  eng::Log::Info("NOTIFICATION: " + std::string(text));
+  OpenPopup(PopupType::Notification);
+}
+
+void PopupManager::ShowNotificationBasedOnTerm(std::string_view term) {
+  ShowNotification(LanguageManager::GetTranslatedText(term));
 }
 
 const char* PopupManager::Name(PopupType type) {

@@ -1,18 +1,22 @@
 // The popups: one dialog at a time, each a scene panel registered under its PopupType. Opening
 // shows the panel and keeps the actions to run on confirm and after closing; closing hides it and
-// runs them.
+// runs them. The manager also owns the wait panel (a spinner over the dimmed screen) and the
+// notification popup, a one-line message.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "core/Singleton.h"
 #include "platform/Event.h"
 
 namespace eng {
 class GameObject;
-}
+class Text;
+}  // namespace eng
 
 enum class PopupType : int32_t {
   OtherApps = 0,
@@ -42,7 +46,15 @@ class PopupManager : public Singleton<PopupManager> {
   static inline eng::Event<PopupType> OnBeforeOpenPopup;
   eng::Event<> afterClosePopup;
 
+  // A closed wait panel stays this much longer than it was shown, so a short wait does not flicker.
+  static constexpr double WAIT_PANEL_LINGER_SECONDS = 0.3;
+
+  // Scene references, set by the scene builder.
+  eng::GameObject* waitPanel = nullptr;
+  eng::Text* NotificationText = nullptr;
+
   bool WantsUpdate() const override { return false; }
+  void OnApplicationFocus(bool focused) override;
 
   // The scene builder registers each popup's panel.
   void RegisterPopupScreen(PopupType type, eng::GameObject* panel);
@@ -52,6 +64,15 @@ class PopupManager : public Singleton<PopupManager> {
   void ClosePopup(PopupType type);
   void CloseAllPopups();
   void BtnUserPressedConfirm();
+
+  // Showing the wait panel remembers when; hiding it closes it after the time it was shown plus
+  // WAIT_PANEL_LINGER_SECONDS.
+  void ShowWait(bool doOpen);
+  void CloseWaitPanel();
+  bool WaitPanelShown() const;
+  // Closes every popup and opens the notification with the text, or with the term's text.
+  void ShowNotification(std::string_view text);
+  void ShowNotificationBasedOnTerm(std::string_view term);
 
   PopupType CurrentlyOpenPopup() const { return currentlyOpenPopup; }
   bool IsPopupOpen() const { return currentlyOpenPopup != PopupType::none; }
@@ -65,4 +86,6 @@ class PopupManager : public Singleton<PopupManager> {
   std::function<void()> OnPopupClosed;
   std::function<void()> OnUserPressedConfirm;
   PopupType currentlyOpenPopup = PopupType::none;
+  double popupOpenSince = 0;
+  eng::RoutineHandle closingWaitPanel;
 };

@@ -34,9 +34,6 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   };
 
   static inline const std::string COLOR_BAR_SELECTION_VERSION_KEY = "ColorBarSelectionVersion";
-  static inline const std::string BUILD_VERSION_FIRST_INSTALL_KEY = "BuildVersionFirstInstall";
-  // A fresh installation's build number at first install.
-  static constexpr int FRESH_INSTALL_BUILD_VERSION = 20;
   static inline const std::string DEFAULT_COLORBAR_VERSION = "ComplexPencils";
   static inline const char* DEFAULT_PENCIL_NAME = "ColorBackground";
   static inline const char* CUSTOM_PENCIL_NAME = "CustomColor";
@@ -123,7 +120,6 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   void ScrollTo(float position);
   void SetContainerWidth(float width);
   float ContainerWidth() const;
-  static int BuildVersionFirstInstall();
   static bool WaitsForRemoteVersion();
 
   bool listensForRemoteVersion = false;

@@ -5,6 +5,7 @@
 #include "canvas/InputKeyManager.h"
 #include "colour/ComplexColorbar.h"
 #include "core/SceneHelper.h"
+#include "persistence/AppSettings.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -49,12 +50,8 @@ std::optional<ComplexColorbar::SelectionBarVersion> ComplexColorbar::ParseVersio
   return std::nullopt;
 }
 
-int ComplexColorbar::BuildVersionFirstInstall() {
-  return eng::Settings::GetInt(BUILD_VERSION_FIRST_INSTALL_KEY, FRESH_INSTALL_BUILD_VERSION);
-}
-
 ComplexColorbar::SelectionBarVersion ComplexColorbar::GetActiveSelectionBarVersion() {
-  if (BuildVersionFirstInstall() < kFirstBuildWithVersions) return Version::ComplexSingleTouchPencils;
+  if (AppSettings::BuildVersionFirstInstall() < kFirstBuildWithVersions) return Version::ComplexSingleTouchPencils;
   bool stored = eng::Settings::HasKey(COLOR_BAR_SELECTION_VERSION_KEY);
   std::string word = stored ? eng::Settings::GetString(COLOR_BAR_SELECTION_VERSION_KEY) : remoteColorbarVersion;
   if (std::optional<Version> version = ParseVersion(word)) return *version;
@@ -65,7 +62,7 @@ ComplexColorbar::SelectionBarVersion ComplexColorbar::GetActiveSelectionBarVersi
 
 bool ComplexColorbar::WaitsForRemoteVersion() {
   return !eng::Settings::HasKey(COLOR_BAR_SELECTION_VERSION_KEY) &&
-         BuildVersionFirstInstall() > kLastBuildWithoutRemoteVersion;
+         AppSettings::BuildVersionFirstInstall() > kLastBuildWithoutRemoteVersion;
 }
 
 void ComplexColorbar::RemoteSettingsRetrieved(const std::string& colorbarVersion) {

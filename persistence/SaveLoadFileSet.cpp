@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <random>
 
+#include "persistence/AppSettings.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveRecordsXml.h"
-#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -158,9 +158,7 @@ bool SaveLoad::IsSafeName(std::string_view name) {
   return !refused;
 }
 
-bool SaveLoad::IsRunningAsBeta() { return eng::Application::versionCode() % 2 != 0; }
-
-bool SaveLoad::UseRawPictureForm(bool saveAsRaw) { return saveAsRaw && !IsRunningAsBeta(); }
+bool SaveLoad::UseRawPictureForm(bool saveAsRaw) { return saveAsRaw && !AppSettings::IsRunningAsBeta(); }
 
 const std::vector<std::string>& SaveLoad::FilesRemovedBeforePictureForm() {
   static const std::vector<std::string> suffixes = {"_clean.raw", "_share.raw", "_total.raw", "_share.png",

@@ -29,6 +29,7 @@
 #include "scenes/ColourBarScreen.h"
 #include "scenes/SceneValues.h"
 #include "scenes/Style.h"
+#include "scenes/WaitAndNotification.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -96,6 +97,7 @@ void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   capture->SetActive(false);
   auto* camera = capture->AddComponent<eng::Camera>();
   camera->SetCullingMask(eng::Layers::Mask({"Default"}));
+  camera->SetBackgroundColor(SceneValues::PAPER);
   capture->AddComponent<SavingCameraControl>();
 }
 
@@ -225,6 +227,7 @@ void CanvasScreen::Build(eng::Scene& scene) {
   BuildTopBar(screen->transform());
   ToolBarParts tools = BuildBottomBars(screen->transform());
   popups->RegisterPopupScreen(PopupType::ClearDrawing, ClearDrawingPopup::Build(uiRoot->transform()));
+  WaitAndNotification::Build(uiRoot->transform(), *popups);
   GameObject* blocker = Fill("BlockAllUserInputPanel", uiRoot->transform());
   Panel(blocker, eng::Color::Clear());
   blocker->SetActive(false);

@@ -35,6 +35,14 @@ using eng::StateReport;
 // Frames an opening may take before the script gives up waiting for it.
 constexpr int kMaxOpeningFrames = 600;
 
+// Readers may run before the main scene exists (a dump in the first frames); they never create a
+// manager, they answer null.
+template <class T>
+T* Existing() {
+  std::vector<T*> found = eng::Engine::Current()->FindComponents<T>();
+  return found.empty() ? nullptr : found.front();
+}
+
 bool IsCataloguePage(const std::string& name) {
   const auto& pages = SettingsTheme::ColoringPagesInCategory();
   return std::any_of(pages.begin(), pages.end(), [&](const auto& page) { return page.first == name; }) ||
@@ -56,8 +64,20 @@ void LeaveCanvas() {
   if (windows->ActiveScreen() != WindowManager::ScreenType::index) windows->SwitchToPage(WindowManager::ScreenType::index);
 }
 
+// Like a user, who waits until the opening, or the save on leaving, has ended and its wait panel
+// has gone.
 void WaitForOpening(ScriptHost& host) {
-  for (int i = 0; i < kMaxOpeningFrames && Coloring::Instance()->BusyLoadingColoringPage(); ++i) host.RunFrames(1);
+  auto busy = [] {
+    SaveLoad* saving = Existing<SaveLoad>();
+    PopupManager* popups = Existing<PopupManager>();
+    return Coloring::Instance()->BusyLoadingColoringPage() || (saving && saving->BusySaving()) ||
+           (popups && popups->WaitPanelShown());
+  };
+  for (int i = 0; i < kMaxOpeningFrames && busy(); ++i) {
+    host.RunFrames(1);
+    // Virtual frames outrun the background writes of a save; the user's clock would not.
+    QuorvelIO::WaitForPendingWrites();
+  }
 }
 
 ScriptOutcome NoCanvasScreen() { return ScriptOutcome::Fail(eng::kExitFailure, "the canvas screen did not start"); }
@@ -71,8 +91,48 @@ ScriptOutcome OpenPage(ScriptHost& host, const std::vector<ScriptValue>& args) {
   if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
   WaitForOpening(host);
   LeaveCanvas();
+  WaitForOpening(host);
   Coloring::Instance()->StartNormalColoring(std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage),
                                             true, true);
+  WaitForOpening(host);
+  return ScriptOutcome::Ok();
+}
+
+// A saved drawing's listed name ("mystery/page_share.raw") gives its base name ("page").
+std::string SavedDrawingName(const std::string& listed) {
+  std::string name = QuorvelIO::RemovePathFromFilePath(QuorvelIO::RemoveExtensionFromFilePath(listed, true));
+  return name.ends_with("_share") ? name.substr(0, name.size() - 6) : name;
+}
+
+// As a gallery tile would: the saved drawing of that base name, else the newest whose name without
+// its time stamp is NAME.
+std::shared_ptr<ColoringPageModel> FindSavedDrawing(const std::string& name) {
+  const SaveLoad::FileListing listing = SaveLoad::getSavedDrawingFileNames();
+  const std::pair<std::string, QuorvelIO::Clock::time_point>* found = nullptr;
+  for (const auto& entry : listing) {
+    std::string base = SavedDrawingName(entry.first);
+    if (base == name) {
+      found = &entry;
+      break;
+    }
+    if (SaveLoad::RemoveTimestampFromFilename(base) == name && (!found || entry.second > found->second)) found = &entry;
+  }
+  if (!found) return nullptr;
+  return std::make_shared<ColoringPageModel>(SavedDrawingName(found->first),
+                                             SaveLoad::GetTypeOfSavedColoringPageByFolder(found->first));
+}
+
+ScriptOutcome OpenSaved(ScriptHost& host, const std::vector<ScriptValue>& args) {
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
+  WaitForOpening(host);
+  LeaveCanvas();
+  WaitForOpening(host);
+  std::shared_ptr<ColoringPageModel> page = FindSavedDrawing(args.at(0).text);
+  if (!page) {
+    eng::Log::Warning("open-saved: no saved drawing is named " + args.at(0).text);
+    return ScriptOutcome::Fail(eng::kExitFailure, "no saved drawing named \"" + args.at(0).text + "\"");
+  }
+  Coloring::Instance()->StartNormalColoring(page, true, true);
   WaitForOpening(host);
   return ScriptOutcome::Ok();
 }
@@ -81,6 +141,7 @@ ScriptOutcome OpenBlank(ScriptHost& host, const std::vector<ScriptValue>&) {
   if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
   WaitForOpening(host);
   LeaveCanvas();
+  WaitForOpening(host);
   Coloring::Instance()->ShowClearCanvas();
   WaitForOpening(host);
   return ScriptOutcome::Ok();
@@ -108,14 +169,6 @@ ScriptOutcome SelectGradient(ScriptHost& host, const std::vector<ScriptValue>& a
 }
 
 std::string Number(double value) { return StateReport::JsonNumber(std::round(value * 100) / 100); }
-
-// Readers may run before the main scene exists (a dump in the first frames); they never create a
-// manager, they answer null.
-template <class T>
-T* Existing() {
-  std::vector<T*> found = eng::Engine::Current()->FindComponents<T>();
-  return found.empty() ? nullptr : found.front();
-}
 
 template <class T>
 StateReport::Reader Read(std::string (*reader)(T&)) {
@@ -159,12 +212,65 @@ std::string Fills(FillDrawer& fill) {
 }
 std::string Popup(PopupManager& popups) { return StateReport::JsonString(PopupManager::Name(popups.CurrentlyOpenPopup())); }
 
-// The saving folders are made with the main scene, so the listing waits for it.
-std::string SavedFiles(Coloring&) {
+std::string JsonList(const std::vector<std::string>& texts) {
   std::string out = "[";
-  for (const auto& [name, time] : SaveLoad::getSavedDrawingFileNames())
-    out += (out.size() > 1 ? "," : "") + StateReport::JsonString(name);
+  for (const std::string& text : texts) out += (out.size() > 1 ? "," : "") + StateReport::JsonString(text);
   return out + "]";
+}
+
+// The root holds the settings and the log beside the drawings; only a drawing's files and
+// temporaries are listed there.
+bool IsDrawingFile(const std::string& name) {
+  if (name.ends_with("_tmp")) return true;
+  const auto& suffixes = SaveLoad::FilesOfSavedDrawing();
+  return std::any_of(suffixes.begin(), suffixes.end(), [&](const std::string& s) { return name.ends_with(s); });
+}
+
+// Every file of the drawing folders (the root and the saving folders but the thumbnail cache).
+std::vector<std::string> FilesOfDrawingFolders() {
+  std::vector<std::string> files;
+  for (const std::string& folder : SaveLoad::SavingFolders()) {
+    if (folder == SaveLoad::SUB_DIRECTORY_CACHE) continue;
+    std::optional<std::vector<std::string>> names = QuorvelIO::GetFileList(folder);
+    if (!names) continue;
+    for (const std::string& name : *names)
+      if (!folder.empty() || IsDrawingFile(name)) files.push_back(folder.empty() ? name : folder + "/" + name);
+  }
+  return files;
+}
+
+const char* KindName(ColoringPageTypes kind) {
+  switch (kind) {
+    case ColoringPageTypes::None: return "None";
+    case ColoringPageTypes::CleanColoringPage: return "CleanColoringPage";
+    case ColoringPageTypes::LoadedColoringPage: return "LoadedColoringPage";
+    case ColoringPageTypes::CleanClearPage: return "CleanClearPage";
+    case ColoringPageTypes::LoadedClearPage: return "LoadedClearPage";
+    case ColoringPageTypes::CleanMysteryPage: return "CleanMysteryPage";
+    case ColoringPageTypes::LoadedMysteryPage: return "LoadedMysteryPage";
+    case ColoringPageTypes::CleanCreatedMandala: return "CleanCreatedMandala";
+    case ColoringPageTypes::CleanLoadedMandala: return "CleanLoadedMandala";
+    case ColoringPageTypes::ColoredLoadedMandala: return "ColoredLoadedMandala";
+  }
+  return "None";
+}
+
+// The saving folders are made with the main scene, so the listings wait for it.
+std::string SavedFiles(SaveLoad&) { return JsonList(FilesOfDrawingFolders()); }
+
+// The files on disk of the drawing that is open, temporaries included, as one text a script can
+// compare whatever else the data folder holds: "page (Kind): .xml _clean.raw ...", the page being
+// the drawing's name without its time stamp.
+std::string DrawingFiles(Coloring& coloring) {
+  const CurrentDrawingModel* drawing = coloring.CurrentDrawing();
+  if (!drawing || !drawing->ColoringPage) return "null";
+  const ColoringPageModel& page = *drawing->ColoringPage;
+  std::string base = SaveLoad::GetOriginalFolderBasedOnColoringType(page.ColoringPageType) + page.Name;
+  std::string out = SaveLoad::RemoveTimestampFromFilename(page.Name) + " (" + KindName(page.ColoringPageType) + "):";
+  for (const std::string& file : FilesOfDrawingFolders())
+    if (file.starts_with(base) && file.size() > base.size() && (file[base.size()] == '_' || file[base.size()] == '.'))
+      out += " " + file.substr(base.size());
+  return StateReport::JsonString(out);
 }
 
 void RegisterStateKeys() {
@@ -179,7 +285,8 @@ void RegisterStateKeys() {
   // Lines, stamps and texts arrive with their tools.
   for (const char* key : {"lines", "stamps", "texts"}) StateReport::Register(key, [] { return std::string("0"); });
   StateReport::Register("popup", Read<PopupManager>(Popup));
-  StateReport::Register("savedFiles", Read<Coloring>(SavedFiles));
+  StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
+  StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));
 }
 
 }  // namespace
@@ -196,6 +303,7 @@ void CanvasScriptCommands::Register() {
   static const Command kCommands[] = {
       {"open-page", {{{K::Word, "NAME"}}}, OpenPage},
       {"open-blank", {}, OpenBlank},
+      {"open-saved", {{{K::Word, "NAME"}}}, OpenSaved},
       {"select-colour", {{{K::Channel, "R"}, {K::Channel, "G"}, {K::Channel, "B"}}}, SelectColour},
       // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
       {"select-gradient", {{{K::Word, "TYPE"}, {K::Number, "INTENSITY"}}}, SelectGradient},

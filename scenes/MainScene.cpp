@@ -1,5 +1,9 @@
 #include "scenes/MainScene.h"
 
+#include "canvas/SavingCameraControl.h"
+#include "persistence/AppSettings.h"
+#include "persistence/DayTool.h"
+#include "persistence/PindlesPath.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -43,6 +47,15 @@ void MainScene::Build(eng::Scene& scene) {
   camera->SetBackgroundColor(SceneValues::PAPER);
   cameraObject->AddComponent<MainCameraFit>();
 
-  SaveLoad::CreateSavingFolders();
+  // The day counter first: the start steps of AppSettings read it.
+  eng::GameObject* settingsObject = eng::GameObject::CreateIn(scene, "AppSettings");
+  settingsObject->AddComponent<DayTool>();
+  settingsObject->AddComponent<AppSettings>();
+  eng::GameObject::CreateIn(scene, "PindlesPath")->AddComponent<PindlesPath>();
   CanvasScreen::Build(scene);
+  // After the canvas screen, whose managers saving listens to.
+  auto* saving = eng::GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();
+  saving->mainCamera = camera;
+  for (SavingCameraControl* capture : eng::Engine::Current()->FindComponents<SavingCameraControl>(true))
+    saving->savingCamera = capture->GetComponent<eng::Camera>();
 }

@@ -1,7 +1,12 @@
-// Opening drawings on the canvas: a catalogue page, a blank page or a mystery page.
+// Opening drawings on the canvas: a catalogue page, a saved drawing, a blank page or a mystery page.
+// In order: the canvas size and the busy check; StartNormalColoring and its routine; saved drawings
+// (the blank one, the paint picture and how it fits the page, the records); the page-loading
+// routine; the line map; blank and mystery pages.
 #include "session/Coloring.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -23,7 +28,6 @@
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
-#include "session/ColoringPageLineArt.h"
 #include "session/WindowManager.h"
 
 using eng::Vec2;
@@ -113,10 +117,15 @@ eng::Routine Coloring::loadKleurplaatFromImagePostInterstitial(std::shared_ptr<C
   windows->SetCurrentScreenName(WindowManager::ScreenName::NormalColoring);
 
   bool canvasClear = true;
+  if (coloringPage->ColoringPageType == ColoringPageTypes::LoadedClearPage) {
+    eng::Log::Info("Loading previously saved Clear drawing.");
+    currentDrawing->ColoringPage = coloringPage;
+    prepareLoadingNewDrawing();
+    loadSavedClearDrawing();
+    co_return;
+  }
   if (coloringPage->IsSavedDrawing()) {
-    eng::Log::Info(coloringPage->ColoringPageType == ColoringPageTypes::LoadedClearPage
-                       ? "Loading previously saved Clear drawing."
-                       : "Loading previously saved  coloring.");
+    eng::Log::Info("Loading previously saved  coloring.");
     currentDrawing->ColoringPage = coloringPage;
     prepareLoadingNewDrawing();
     canvasClear = false;
@@ -134,6 +143,53 @@ eng::Routine Coloring::loadKleurplaatFromImagePostInterstitial(std::shared_ptr<C
   busyLoadingCanvasScreen = false;
 }
 
+// A saved blank drawing is its picture alone: no line art, no line map, the line tool.
+void Coloring::loadSavedClearDrawing() {
+  WindowManager* windows = WindowManager::Instance();
+  CanvasBackground* layers = CanvasBackground::Instance();
+  DrawerMain* drawer = DrawerMain::Instance();
+  const ColoringPageModel& page = *currentDrawing->ColoringPage;
+  windows->SwitchToPage(WindowManager::ScreenType::canvas);
+  windows->SetCurrentScreenName(WindowManager::ScreenName::EmptyColoringPage);
+  tempCleanColoringPage.reset();
+  boolReadingColor.clear();
+  layers->SetCleanColoringPageTexture(nullptr);
+  drawer->SetFloodfillEnabled(false);
+  drawer->SetDrawingEnabled(true);
+  std::shared_ptr<eng::Texture2D> picture = LoadSavedPicture(page);
+  if (!picture) {
+    endLoadingFailed();
+    return;
+  }
+  Vec2 size{static_cast<float>(picture->width()), static_cast<float>(picture->height())};
+  layers->SetLoadedColoringPage(std::move(picture), {0, 0, 0});
+  if (eng::Transform* layer = LineArtLayer()) layer->SetSizeDelta(size);
+  if (eng::Transform* layer = LoadedLayer()) layer->SetSizeDelta(size);
+  layers->SetupCanvasSizesCurrentColoringPage(LoadedLayer(), size);
+  RestoreRecords(page);
+  FitViewToLayer(LoadedLayer());
+  drawer->ChangeDrawingModeToLine(true);
+  windows->ActivateDrawingToolButton("Line", false);
+  drawer->SetBoolCanvasClear(false);
+  layers->SetVisibilityLoadedColoringPage(true);
+  layers->SetVisibilityStampTextContainer(true);
+  busyLoadingCanvasScreen = false;
+  windows->BlockAllUserInput(false);
+}
+
+// The colour history comes back with the picture; null when there is no usable picture.
+std::shared_ptr<eng::Texture2D> Coloring::LoadSavedPicture(const ColoringPageModel& page) {
+  if (MainColorBarController* bar = MainColorBarController::Instance()) bar->LoadColorHystory(page.Name);
+  SaveLoad* saving = SaveLoad::Instance();
+  std::shared_ptr<eng::Texture2D> picture = saving ? saving->LoadSavedColoringPage(page) : nullptr;
+  if (!picture) {
+    eng::Log::Warning("Load: no kleurplaat texture..... break..");
+    return nullptr;
+  }
+  currentDrawing->SetCurrentDrawingSize({static_cast<float>(picture->width()), static_cast<float>(picture->height())});
+  return picture;
+}
+
 std::shared_ptr<eng::Texture2D> Coloring::LoadLineArt(const ColoringPageModel& page, const std::string& path) {
   if (page.IsCreatedMandala()) {
     std::string name = page.ColoringPageType == ColoringPageTypes::ColoredLoadedMandala
@@ -143,12 +199,13 @@ std::shared_ptr<eng::Texture2D> Coloring::LoadLineArt(const ColoringPageModel& p
     eng::Log::Info((page.ColoringPageType == ColoringPageTypes::ColoredLoadedMandala ? "Load: saved mandala Clean Name: "
                                                                                      : "Load: saved mandala 2 Clean Name: ") +
                    file);
+    if (!SaveLoad::IsSafeName(name)) return nullptr;
     return QuorvelIO::ImportImageToTexture(file, QuorvelIO::ImageEncoding::Any, eng::TextureFormat::RGBA32,
                                            eng::FilterMode::Point);
   }
   eng::Log::Info("TT2 Load: kleurplaat 2 full Name: " + path);
   std::shared_ptr<eng::Texture2D> lineArt =
-      ColoringPageLineArt::GetTextureOfOriginalColoringPage(path, page.IsMysteryDrawing(), page.IsSavedDrawing());
+      SaveLoad::GetTextureOfOriginalColoringPage(path, page.IsMysteryDrawing(), page.IsSavedDrawing());
   if (lineArt && lineArt->width() > 1200 && DeviceInfo::IsBadDevice()) {
     float factor = lineArt->width() / 1050.0f;
     lineArt->Resize(static_cast<int>(lineArt->width() / factor), static_cast<int>(lineArt->height() / factor));
@@ -156,8 +213,48 @@ std::shared_ptr<eng::Texture2D> Coloring::LoadLineArt(const ColoringPageModel& p
   return lineArt;
 }
 
-// A saved drawing has no picture to open here: its colours come back and the opening ends as a
-// failure.
+Coloring::SavedDrawingFit Coloring::FitSavedDrawing(Vec2Int savedSize, Vec2Int pageSize, bool createdMandala) {
+  auto nearExpected = [](int saved, int page) { return std::abs(saved - static_cast<int>(std::ceil(page * 1.1))) <= 2; };
+  if (createdMandala || nearExpected(savedSize.x, pageSize.x) || nearExpected(savedSize.y, pageSize.y))
+    return {true, savedSize, false, 0};
+  double savedAspect = static_cast<double>(savedSize.x) / savedSize.y;
+  double pageAspect = static_cast<double>(pageSize.x) / pageSize.y;
+  double scale = savedAspect < pageAspect ? pageSize.x / (0.9 * savedSize.x) : pageSize.y / (0.9 * savedSize.y);
+  auto grown = [scale](int saved, int page) {
+    int length = static_cast<int>(saved * scale);
+    return std::abs(length - page) % 2 == 1 ? length + 1 : length;
+  };
+  Vec2Int size{grown(savedSize.x, pageSize.x), grown(savedSize.y, pageSize.y)};
+  if (std::abs(size.x - savedSize.x) <= 2 && std::abs(size.y - savedSize.y) <= 2) return {false, savedSize, false, 0};
+  return {false, size, true, 1};
+}
+
+void Coloring::PlaceSavedPicture(std::shared_ptr<eng::Texture2D> picture, Vec2Int pageSize, bool createdMandala) {
+  SavedDrawingFit fit = FitSavedDrawing({picture->width(), picture->height()}, pageSize, createdMandala);
+  eng::Log::Info(fit.newFormat ? "Load new format coloring" : "Load old format coloring");
+  if (fit.resized) picture->Resize(fit.size.x, fit.size.y);
+  CanvasBackground::Instance()->SetLoadedColoringPage(std::move(picture), {0, fit.offsetY, 0});
+}
+
+void Coloring::RestoreRecords(const ColoringPageModel& page) {
+  AddStampsAndTextsToTheScene(SaveLoad::LoadTextsOfColoringPage(page), SaveLoad::LoadStampsOfColoringPage(page));
+}
+
+// This canvas has no stamp or text tool yet, so each record is named in the log and left out.
+void Coloring::AddStampsAndTextsToTheScene(const std::vector<TextSaveObject>& texts,
+                                           const std::vector<StampSaveObject>& stamps) {
+  if (texts.empty() && stamps.empty()) return;
+  auto count = static_cast<int32_t>(texts.size() + stamps.size());
+  for (int32_t order = 0; order < count; ++order) {
+    auto stamp = std::find_if(stamps.begin(), stamps.end(), [order](const auto& s) { return s.sortingOrder == order; });
+    if (stamp != stamps.end())
+      eng::Log::Info("Coloring: the saved stamp \"" + stamp->spriteName + "\" is left out: there is no stamp tool");
+    auto text = std::find_if(texts.begin(), texts.end(), [order](const auto& t) { return t.sortingOrder == order; });
+    if (text != texts.end())
+      eng::Log::Info("Coloring: the saved text \"" + text->text + "\" is left out: there is no text tool");
+  }
+}
+
 eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> coloringPage) {
   CanvasBackground* layers = CanvasBackground::Instance();
   DrawerMain* drawer = DrawerMain::Instance();
@@ -169,17 +266,21 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
   windows->BlockAllUserInput(true);
   ZoomContainer::Instance()->ResetZoom();
   drawer->SetDrawingEnabled(false);
-  if (coloringPage->IsSavedDrawing()) {
-    if (MainColorBarController* bar = MainColorBarController::Instance()) bar->LoadColorHystory(coloringPage->Name);
-    eng::Log::Warning("Load: no kleurplaat texture..... break..");
-    endLoadingFailed();
-    co_return;
+  bool saved = coloringPage->IsSavedDrawing();
+  std::shared_ptr<eng::Texture2D> savedPicture;
+  if (saved) {
+    savedPicture = LoadSavedPicture(*coloringPage);
+    if (!savedPicture) {
+      endLoadingFailed();
+      co_return;
+    }
   }
   layers->SetVisibilityStampTextContainer(false);
   layers->SetVisibiltyCleanColoringPageOffsetOverlay(false);
 
   tempCleanColoringPage = LoadLineArt(*coloringPage, path);
   if (!tempCleanColoringPage) {
+    if (saved) eng::Log::Warning("Load: no kleurplaat texture..... break..");
     endLoadingFailed();
     co_return;
   }
@@ -187,15 +288,23 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
 
   layers->SetVisibilityCleanColoringPage(true);
   layers->SetCleanColoringPageTexture(tempCleanColoringPage);
-  Vec2Int canvas = CanvasSizeForPage(currentDrawing->ColoringPageSizeInt, layers->DeviceMaxDrawingViewPortSizeInt,
-                                     coloringPage->IsCreatedMandala());
+  Vec2Int canvas;
+  if (saved) {
+    PlaceSavedPicture(savedPicture, currentDrawing->ColoringPageSizeInt, coloringPage->IsCreatedMandala());
+    canvas = {savedPicture->width(), savedPicture->height()};
+  } else {
+    canvas = CanvasSizeForPage(currentDrawing->ColoringPageSizeInt, layers->DeviceMaxDrawingViewPortSizeInt,
+                               coloringPage->IsCreatedMandala());
+  }
   Vec2 size{static_cast<float>(canvas.x), static_cast<float>(canvas.y)};
   if (eng::Transform* layer = LineArtLayer()) layer->SetSizeDelta(size);
   if (eng::Transform* layer = LoadedLayer()) layer->SetSizeDelta(size);
   currentDrawing->SetCurrentDrawingSize(size);
-  layers->SetupCanvasSizesCurrentColoringPage(LineArtLayer(), size);
+  eng::Transform* reference = saved ? LoadedLayer() : LineArtLayer();
+  layers->SetupCanvasSizesCurrentColoringPage(reference, size);
 
   ScanForFloodfill();
+  if (saved) RestoreRecords(*coloringPage);
 
   bool mystery = coloringPage->IsMysteryDrawing();
   layers->SetColoringPageAsMysteryPageOrNot(mystery);
@@ -203,11 +312,17 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
 
   layers->SetVisibiltyCleanColoringPageOffsetOverlay(true);
   layers->SetVisibilityStampTextContainer(true);
-  if (eng::Transform* layer = LineArtLayer()) ZoomContainer::Instance()->SetMinZoomFactor(layer);
-  recordDrawingCorners();
-  layers->StitchFrameBorderToColoringPage(LineArtLayer());
+  if (saved) layers->SetVisibilityLoadedColoringPage(true);
+  FitViewToLayer(reference);
   busyImportingColoringPage = false;
   windows->BlockAllUserInput(false);
+}
+
+// The zoom limits and the frame follow the layer; the corners are the line-art layer's.
+void Coloring::FitViewToLayer(eng::Transform* layer) {
+  if (layer) ZoomContainer::Instance()->SetMinZoomFactor(layer);
+  recordDrawingCorners();
+  CanvasBackground::Instance()->StitchFrameBorderToColoringPage(layer);
 }
 
 void Coloring::endLoadingFailed() {

@@ -1,6 +1,6 @@
-// The colouring session: opens a catalogue page, a blank page or a mystery page on the canvas,
-// chooses the canvas size, fills the canvas layers and builds the per-pixel line map the region
-// fill works on.
+// The colouring session: opens a catalogue page, a blank page, a mystery page or a saved drawing on
+// the canvas, chooses the canvas size, fills the canvas layers and builds the per-pixel line map
+// the region fill works on.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,11 @@
 
 namespace eng {
 class Texture2D;
-}
+class Transform;
+}  // namespace eng
 class ColoringPageModel;
+struct StampSaveObject;
+struct TextSaveObject;
 
 class Coloring : public Singleton<Coloring> {
  public:
@@ -42,15 +45,35 @@ class Coloring : public Singleton<Coloring> {
   // page's length, with the page kept whole and centred.
   static eng::Vec2Int CanvasSizeForPage(eng::Vec2Int pageSize, eng::Vec2Int viewportSize, bool createdMandala);
 
+  // How a saved paint picture fits its page. New format: the picture is the canvas (about 1.1
+  // times the page, or any size for a created mandala). Old format (a smaller canvas of earlier
+  // versions): the picture grows to 1 / 0.9 of the page, keeping the difference to the page even,
+  // and is resized and lifted one pixel when that changes it by more than 2.
+  struct SavedDrawingFit {
+    bool newFormat = true;
+    eng::Vec2Int size;  // the canvas, and the picture's size once fitted
+    bool resized = false;
+    float offsetY = 0;  // the picture's local position in its layer
+  };
+  static SavedDrawingFit FitSavedDrawing(eng::Vec2Int savedSize, eng::Vec2Int pageSize, bool createdMandala);
+
+  // Gives the saved records back to the stamp and text tools in their shared stacking order.
+  void AddStampsAndTextsToTheScene(const std::vector<TextSaveObject>& texts, const std::vector<StampSaveObject>& stamps);
+
  private:
   bool stillBusyWithOtherDrawing();
   void prepareLoadingNewDrawing();
   eng::Routine loadKleurplaatFromImagePostInterstitial(std::shared_ptr<ColoringPageModel> coloringPage);
   eng::Routine loadKleurplaat(std::shared_ptr<ColoringPageModel> coloringPage);
+  void loadSavedClearDrawing();
+  std::shared_ptr<eng::Texture2D> LoadSavedPicture(const ColoringPageModel& page);
+  void PlaceSavedPicture(std::shared_ptr<eng::Texture2D> picture, eng::Vec2Int pageSize, bool createdMandala);
+  void RestoreRecords(const ColoringPageModel& page);
   std::shared_ptr<eng::Texture2D> LoadLineArt(const ColoringPageModel& page, const std::string& path);
   std::shared_ptr<ColoringPageModel> GetRandomCleanColoringPage();
   void ScanForFloodfill();
   void recordDrawingCorners();
+  void FitViewToLayer(eng::Transform* layer);
   void endLoadingFailed();
 
   std::unique_ptr<CurrentDrawingModel> currentDrawing = std::make_unique<CurrentDrawingModel>();

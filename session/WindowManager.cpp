@@ -9,12 +9,33 @@
 #include "platform/Log.h"
 #include "platform/ui/Toggle.h"
 
-// With a popup open the back key closes it.
+// With a popup open the back key closes it; on the canvas it leaves the drawing.
 void WindowManager::Update() {
   if (!eng::Engine::Current()->input().GetKeyDown(eng::Key::Back)) return;
   eng::Log::Info("WindowManager: BackButton");
   PopupManager* popups = PopupManager::Instance();
-  if (popups->IsPopupOpen()) popups->CloseAllPopups();
+  if (popups->IsPopupOpen())
+    popups->CloseAllPopups();
+  else if (activeScreen == ScreenType::canvas)
+    CanvasToIndex();
+}
+
+// No promotional popup or advert is shown, so leaving goes on at once.
+void WindowManager::CanvasToIndex() {
+  eng::Log::Info("CanvasToIndex");
+  DrawerMain::Instance()->SetDrawingEnabled(false);
+  GotoIndexScreen();
+}
+
+void WindowManager::GotoIndexScreen() {
+  eng::Log::Info("WindowManager: Static GotoIndexScreen");
+  SwitchToPage(ScreenType::index);
+}
+
+void WindowManager::ReturnToCanvas(ScreenName coloringScreen) {
+  SetCurrentScreenName(coloringScreen);
+  SwitchToPage(ScreenType::canvas);
+  DrawerMain::Instance()->SetDrawingEnabled(true);
 }
 
 void WindowManager::SetCurrentScreenName(ScreenName name) {
@@ -29,7 +50,9 @@ void WindowManager::SetCurrentScreenName(ScreenName name) {
   OnScreenNameChange.Raise(screenName);
 }
 
+// A switch ends the index animation of the switch before, which it interrupted.
 void WindowManager::SwitchToPage(ScreenType nextScreen) {
+  StopRoutine(indexAnimation);
   ScreenType from = activeScreen;
   activeScreen = nextScreen;
   OnBeforeScreenChange.Raise(from, nextScreen);
@@ -39,7 +62,7 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
     case ScreenType::index:
       SetCurrentScreenName(ScreenName::Index);
       DrawerMain::Instance()->SetDrawingEnabled(false);
-      StartRoutine(RaiseIndexAnimationFinished());
+      indexAnimation = StartRoutine(RaiseIndexAnimationFinished());
       break;
     case ScreenType::selectcoloringpage:
       SetCurrentScreenName(ScreenName::ColoringSelector);

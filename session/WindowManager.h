@@ -1,6 +1,6 @@
 // The screen manager: which screen is shown and what the user is doing on it, the four screen
-// events, the input-blocking panel and the tool toggles of the canvas. A switch changes the
-// state, turns the canvas screen's root on or off and raises the events.
+// events, the input-blocking panel, the back key and the tool toggles of the canvas. A switch
+// changes the state, turns the canvas screen's root on or off and raises the events.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,11 @@ class WindowManager : public Singleton<WindowManager> {
   void SetCurrentScreenName(ScreenName name);
 
   void SwitchToPage(ScreenType nextScreen);
+  // Leaving the canvas for the index (the home button, the back key).
+  void CanvasToIndex();
+  void GotoIndexScreen();
+  // Back on the canvas with the drawing as it was, under the screen name it was coloured on.
+  void ReturnToCanvas(ScreenName coloringScreen);
   void BlockAllUserInput(bool block);
   bool InputBlocked() const;
   // Turns the tool toggles off, then the one named "Line", "Stamp", "Fill", "Eraser" or "Text" on.
@@ -65,6 +70,7 @@ class WindowManager : public Singleton<WindowManager> {
  private:
   eng::Routine RaiseIndexAnimationFinished();
 
+  eng::RoutineHandle indexAnimation;
   ScreenType activeScreen = ScreenType::index;
   ScreenName screenName = ScreenName::Index;
   ScreenName lastScreenName = ScreenName::Index;

@@ -1,7 +1,8 @@
-// The canvas at phone size for the dispatcher's, zoom's, undo's and the colouring session's tests:
-// a main camera one world unit a pixel, a screen-space UI with a top bar, the drawing viewport and a
-// bottom tool bar, the drawing's layers under the zoom container, the fill tool, the dispatcher and
-// the session's managers. Page pictures are written to a resources folder of the test's own.
+// The canvas at phone size for the dispatcher's, zoom's, undo's, the colouring session's and
+// saving's tests: a main camera one world unit a pixel, a screen-space UI with a top bar, the
+// drawing viewport and a bottom tool bar, the drawing's layers under the zoom container, the fill
+// tool, the dispatcher, the session's managers and saving with its capture camera. Page pictures
+// are written to a resources folder of the test's own, saved drawings to a data folder inside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,9 +23,13 @@
 #include "canvas/FillDrawer.h"
 #include "canvas/IDrawer.h"
 #include "canvas/InputKeyManager.h"
+#include "canvas/SavingCameraControl.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
+#include "persistence/QuorvelIO.h"
+#include "persistence/SaveLoad.h"
+#include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
@@ -32,6 +37,7 @@
 #include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
@@ -52,6 +58,7 @@ using eng::Vec2;
 
 inline void ResetSingletons() {
   ResetSceneSingletonsForTests();
+  SaveLoad::ResetForTests();
   ZoomContainer::SetMinZoomFactor(ZoomContainer::MIN_ZOOM_FACTOR_DEFAULT);
 }
 
@@ -98,6 +105,8 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
                 ("canvas_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(resources / "ColoringPages" / "1024");
     eng::Resources::SetRoot(resources.string());
+    eng::Application::SetDataPath((resources / "data").string());
+    eng::Settings::Open("");
     listener = eng::Log::AddListener([this](eng::LogLevel level, std::string_view line) {
       logLines.emplace_back(line);
       if (level != eng::LogLevel::Info) problems.emplace_back(line);
@@ -109,6 +118,8 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
   ~CanvasScene() override {
     eng::Log::RemoveListener(listener);
     ResetSingletons();
+    QuorvelIO::WaitForPendingWrites();
+    eng::Application::SetDataPath("");
     eng::Resources::SetRoot(previousResources);
     std::error_code ignored;
     std::filesystem::remove_all(resources, ignored);
@@ -183,6 +194,7 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
   std::vector<std::string> problems;
   int listener = 0;
   eng::Canvas* ui = nullptr;
+  SaveLoad* saving = nullptr;
 
  private:
   GameObject* UiRect(const std::string& name, Transform* parent, Vec2 offsetMin, Vec2 offsetMax) {
@@ -254,6 +266,16 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
     root->SetActive(true);
 
     GameObject::CreateIn(scene, "fillDrawerObject")->AddComponent<FillDrawer>()->fillObjectParent = fillParent->transform();
+
+    GameObject* capture = GameObject::CreateIn(scene, "SavingCamera");
+    capture->SetActive(false);
+    auto* captureCamera = capture->AddComponent<eng::Camera>();
+    captureCamera->SetCullingMask(eng::Layers::Mask({"Default"}));
+    captureCamera->SetBackgroundColor(eng::Color::White());
+    capture->AddComponent<SavingCameraControl>();
+    saving = GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();
+    saving->savingCamera = captureCamera;
+    saving->mainCamera = camera;
   }
 
  protected:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "persistence/DayTool.h"
 #include "tests/colour/ColourBarFixture.h"
 
 namespace colour_test {
@@ -36,6 +37,26 @@ TEST_F(SelectionBarVersionTest, TheStoredWordWinsThenTheRemoteOneAndOldInstallat
     bar->remoteColorbarVersion = k.remote;
     EXPECT_EQ(bar->GetActiveSelectionBarVersion(), k.expected) << k.stored.value_or("-") << " / " << k.remote;
     EXPECT_EQ(eng::Settings::HasKey("ColorBarSelectionVersion"), k.storedKept) << k.stored.value_or("-");
+  }
+}
+
+TEST_F(SelectionBarVersionTest, ADeviceWithoutAFirstInstallRecordGetsOneFromItsFirstStartDay) {
+  struct Case {
+    std::optional<float> firstAppStartDay;
+    Version expected;
+    int recorded;
+  } cases[] = {
+      {0.0f, Version::ComplexSingleTouchPencils, 1},  // started on 31 March 2016 by a build before the record
+      {std::nullopt, Version::PencilsOnly, 20},
+  };
+  DayTool::ResetForTests();
+  for (const Case& k : cases) {
+    eng::Settings::DeleteAll();
+    if (k.firstAppStartDay) eng::Settings::SetFloat("firstAppStartDay", *k.firstAppStartDay);
+    DayTool::Instance()->SetCurrentDay();  // as on a return from the background, the stored day is read again
+    bar->remoteColorbarVersion = "PencilsOnly";
+    EXPECT_EQ(bar->GetActiveSelectionBarVersion(), k.expected) << k.recorded;
+    EXPECT_EQ(eng::Settings::GetInt("BuildVersionFirstInstall"), k.recorded);
   }
 }
 

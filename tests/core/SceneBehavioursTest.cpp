@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "core/BuildFlags.h"
 #include "core/DisableForAndroidVersion.h"
 #include "core/DisableSceneObjectWhen.h"
 #include "core/SetDragTreshold.h"
+#include "persistence/AppSettings.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 
@@ -62,21 +66,28 @@ TEST_F(HideOnDeviceTest, DisableSceneObjectWhenHidesBelowItsLevelOrInABetaBuild)
   struct Case {
     int belowLevel;
     bool whenBeta;
+    std::optional<std::string> versionName;
     bool shown;
   };
   const Case cases[] = {
-      {0, false, true},
-      {kDesktopSdkLevel, false, true},
-      {kDesktopSdkLevel + 1, false, false},
-      {0, true, true},  // version code 100: no beta build
+      {0, false, std::nullopt, true},
+      {kDesktopSdkLevel, false, std::nullopt, true},
+      {kDesktopSdkLevel + 1, false, std::nullopt, false},
+      {0, true, std::nullopt, true},  // this build's version code is even
+      {0, true, "1.4.1", false},
+      {0, false, "1.4.1", true},
+      {0, true, "1.4.2", true},
   };
   for (const Case& c : cases) {
+    AppSettings::SetVersionNameForTests(c.versionName);
     auto* rule = AddToInactive<DisableSceneObjectWhen>();
     rule->Disable_Below_SDK_Version = c.belowLevel;
     rule->Disable_When_Running_As_Beta = c.whenBeta;
     object->SetActive(true);
-    EXPECT_EQ(object->activeSelf(), c.shown) << "level " << c.belowLevel << ", beta rule " << c.whenBeta;
+    EXPECT_EQ(object->activeSelf(), c.shown)
+        << "level " << c.belowLevel << ", beta rule " << c.whenBeta << ", version " << c.versionName.value_or("app's");
   }
+  AppSettings::SetVersionNameForTests(std::nullopt);
 }
 
 TEST_F(HideOnDeviceTest, TheRuleIsAppliedAgainEachTimeTheObjectIsShown) {

@@ -19,6 +19,7 @@
 #include "platform/Math.h"
 #include "platform/Settings.h"
 #include "platform/Texture.h"
+#include "tests/support/Files.h"
 
 // Background writers log from their own threads, so the lines are guarded.
 class LogCapture {
@@ -53,10 +54,7 @@ class LogCapture {
 
 // A file below tests/fixtures.
 inline std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(MANDALA_TEST_FIXTURES) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
+  const std::string text = test_support::ReadAll(std::string(MANDALA_TEST_FIXTURES) + "/" + name);
   return {text.begin(), text.end()};
 }
 
@@ -85,12 +83,7 @@ class PersistenceTest : public ::testing::Test {
   void PutFile(const std::string& relative, const std::vector<uint8_t>& content) const {
     PutFile(relative, std::string(content.begin(), content.end()));
   }
-  std::string FileText(const std::string& relative) const {
-    std::ifstream in(Abs(relative), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText(const std::string& relative) const { return test_support::ReadAll(Abs(relative)); }
   bool Has(const std::string& relative) const { return std::filesystem::exists(Abs(relative)); }
 
   std::string root;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PersistenceTest.h"
+#include "persistence/AppSettings.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Settings.h"
 
@@ -98,7 +99,7 @@ TEST(SavedDrawingNames, AFirstSaveTurnsAFreshKindIntoItsSavedKind) {
 }
 
 TEST(SavedDrawingNames, ThisBuildSavesRawPicturesUnlessTheRemoteSettingSaysNo) {
-  ASSERT_FALSE(SaveLoad::IsRunningAsBeta());
+  ASSERT_FALSE(AppSettings::IsRunningAsBeta());
   EXPECT_TRUE(SaveLoad::UseRawPictureForm(true));
   EXPECT_FALSE(SaveLoad::UseRawPictureForm(false));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -537,8 +538,12 @@ class QuitProbe : public eng::Component {
   void OnApplicationQuit() override { ++quits; }
 };
 
+// Named after the running test, so parallel test processes never share a script file.
 std::filesystem::path WriteScript(const char* name, const char* text) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test.begin(), test.end(), '/', '_');
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + test + "_" + name);
   std::ofstream(file) << text;
   return file;
 }

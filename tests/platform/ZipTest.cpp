@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Zip.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -26,12 +26,7 @@ struct Entry {
   mode_t unixType = S_IFREG;
 };
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadAll;
 
 // Builds the archive with libzip, names exactly as given.
 void MakeZip(const fs::path& path, const std::vector<Entry>& entries) {

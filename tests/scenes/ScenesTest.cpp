@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
@@ -11,6 +14,7 @@
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
 #include "platform/Camera.h"
+#include "platform/Application.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -29,11 +33,18 @@ namespace {
 
 class ScenesTest : public ::testing::Test {
  protected:
+  // The main scene creates the saving folders and sweeps stale temporaries: never in the real data folder.
   ScenesTest() {
+    std::filesystem::remove_all(dataFolder);
+    eng::Application::SetDataPath(dataFolder.string());
     ResetSceneSingletonsForTests();
     LoadingScene::Register();
     MainScene::Register();
     eng::SceneManager::LoadSceneAsync(SceneValues::LOADING_SCENE_NAME);
+  }
+  ~ScenesTest() override {
+    eng::Application::SetDataPath("");
+    std::filesystem::remove_all(dataFolder);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
@@ -42,6 +53,8 @@ class ScenesTest : public ::testing::Test {
     return test_support::Near(c, eng::Color32::From(expected), 2, test_support::Alpha::Ignored);
   }
 
+  const std::filesystem::path dataFolder =
+      std::filesystem::temp_directory_path() / ("mandala-scenes-" + std::to_string(getpid()));
   eng::Engine engine{eng::ScreenFacts{360, 640, 160, {0, 0, 360, 640}}};
 };
 

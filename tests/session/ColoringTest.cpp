@@ -5,7 +5,7 @@
 
 #include "chrome/SettingsTheme.h"
 #include "core/AppOptions.h"
-#include "session/ColoringPageLineArt.h"
+#include "persistence/SaveLoad.h"
 #include "tests/canvas/CanvasSceneFixture.h"
 
 namespace session_test {
@@ -158,7 +158,7 @@ class RefusedPageTest : public ColoringTest, public ::testing::WithParamInterfac
     if (kind == "corrupt") WriteFile("bad.png", ReadFixture("picture_bitflip.png"));
     if (kind == "truncated") WriteFile("bad.png", ReadFixture("picture_truncated.png"));
     if (kind == "huge") WriteFile("bad.png", ReadFixture("picture_huge.png"));
-    if (kind == "tiny") WritePage("bad", ColoringPageLineArt::MIN_PAGE_SIDE - 1, [](int, int) { return false; });
+    if (kind == "tiny") WritePage("bad", SaveLoad::MIN_PAGE_SIDE - 1, [](int, int) { return false; });
   }
 };
 

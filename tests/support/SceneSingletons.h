@@ -11,6 +11,8 @@
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
+#include "persistence/DayTool.h"
+#include "persistence/SaveLoad.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -26,4 +28,6 @@ inline void ResetSceneSingletonsForTests() {
   ComplexColorbar::ResetForTests();
   MainColorBarController::ResetForTests();
   ShowExtendBar::ResetForTests();
+  DayTool::ResetForTests();
+  SaveLoad::ResetForTests();
 }

@@ -1,0 +1,6 @@
+#include "catalogue/RemoteSettings.h"
+
+RemoteDefinitions& RemoteSettings::Settings() {
+  static RemoteDefinitions definitions;
+  return definitions;
+}
