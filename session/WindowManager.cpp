@@ -7,17 +7,31 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/ui/Toggle.h"
 
-// With a popup open the back key closes it; on the canvas it leaves the drawing.
+// With a popup open the back key closes it; on the canvas it leaves the drawing; on the index it
+// closes the app, unless it follows the previous press within a few frames.
 void WindowManager::Update() {
-  if (!eng::Engine::Current()->input().GetKeyDown(eng::Key::Back)) return;
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine->input().GetKeyDown(eng::Key::Back)) return;
   eng::Log::Info("WindowManager: BackButton");
+  const uint64_t frame = engine->frameCount();
+  const bool repeated = lastFrameBackbuttonPressed && frame - *lastFrameBackbuttonPressed <= BACK_PRESS_REPEAT_FRAMES;
+  lastFrameBackbuttonPressed = frame;
   PopupManager* popups = PopupManager::Instance();
   if (popups->IsPopupOpen())
     popups->CloseAllPopups();
   else if (activeScreen == ScreenType::canvas)
     CanvasToIndex();
+  else if (activeScreen == ScreenType::index && !repeated)
+    QuitApplication();
+}
+
+void WindowManager::QuitApplication() {
+  eng::Log::Info("Quit Application");
+  eng::Settings::Save();
+  eng::Engine::Current()->RequestClose();
 }
 
 // No promotional popup or advert is shown, so leaving goes on at once.

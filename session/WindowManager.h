@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Singleton.h"
@@ -47,6 +48,8 @@ class WindowManager : public Singleton<WindowManager> {
 
   // The device's back key (Escape on the desktop).
   void Update() override;
+  // Saves the stored settings and asks the app to close (the open drawing is saved by its close).
+  void QuitApplication();
 
   ScreenType ActiveScreen() const { return activeScreen; }
   ScreenName CurrentScreenName() const { return screenName; }
@@ -70,7 +73,11 @@ class WindowManager : public Singleton<WindowManager> {
  private:
   eng::Routine RaiseIndexAnimationFinished();
 
+  // Back presses this close together count as one, so a double press on the index does not quit.
+  static constexpr uint64_t BACK_PRESS_REPEAT_FRAMES = 10;
+
   eng::RoutineHandle indexAnimation;
+  std::optional<uint64_t> lastFrameBackbuttonPressed;
   ScreenType activeScreen = ScreenType::index;
   ScreenName screenName = ScreenName::Index;
   ScreenName lastScreenName = ScreenName::Index;

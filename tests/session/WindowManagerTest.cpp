@@ -67,3 +67,19 @@ TEST_F(WindowManagerTest, TheBlockingPanelComesAndGoes) {
 }
 
 }  // namespace
+
+TEST_F(WindowManagerTest, BackOnTheIndexClosesTheAppButNotRightAfterLeavingTheCanvas) {
+  windows->SwitchToPage(Screen::canvas);
+  Seconds(0.1);
+  auto back = [&] {
+    engine.input().KeyPress(eng::Key::Back);
+    engine.Frame(1.0 / 60);
+  };
+  back();
+  EXPECT_EQ(windows->ActiveScreen(), Screen::index);
+  back();
+  EXPECT_FALSE(engine.quitRequested()) << "a double press only leaves the canvas";
+  Seconds(0.5);
+  back();
+  EXPECT_TRUE(engine.quitRequested());
+}
