@@ -53,6 +53,15 @@ eng::Image* Panel(GameObject* object, eng::Color color, float radius) {
   return image;
 }
 
+GameObject* PopupCard(Transform* panel, float height) {
+  GameObject* card = Place("Card", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {style::POPUP_WIDTH, height});
+  eng::Image* cardImage = Panel(card, style::SURFACE, style::RADIUS_CARD);
+  cardImage->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_CARD.alpha},
+                        {0, style::SHADOW_CARD.offsetY},
+                        style::SHADOW_CARD.blur});
+  return card;
+}
+
 eng::Text* Label(const std::string& name, Transform* parent, const std::string& text, const char* font, float size,
                  bool bold, eng::Color color) {
   auto* label = Fill(name, parent)->AddComponent<eng::Text>();

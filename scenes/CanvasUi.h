@@ -24,6 +24,8 @@ eng::GameObject* Place(const std::string& name, eng::Transform* parent, eng::Vec
 // A rectangle filling its parent, inset by `insetMin` at the bottom-left and `insetMax` at the top-right.
 eng::GameObject* Fill(const std::string& name, eng::Transform* parent, eng::Vec2 insetMin = {}, eng::Vec2 insetMax = {});
 eng::Image* Panel(eng::GameObject* object, eng::Color color, float radius = 0);
+// A popup's white card with its shadow, centred in `panel`, of the popup width and `height`.
+eng::GameObject* PopupCard(eng::Transform* panel, float height);
 eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, const char* font,
                  float size, bool bold, eng::Color color);
 eng::SvgImage* Icon(eng::Transform* parent, const char* path, float size, eng::Color color);

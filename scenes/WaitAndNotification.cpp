@@ -49,11 +49,7 @@ eng::GameObject* BuildWaitPanel(eng::Transform* canvasRoot) {
 eng::GameObject* BuildNotification(eng::Transform* canvasRoot, eng::Text*& message) {
   eng::GameObject* panel = Fill("NotificationPopup", canvasRoot);
   Panel(panel, style::DIM_OVERLAY);
-  eng::GameObject* card = Place("Card", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {style::POPUP_WIDTH, kCardHeight});
-  eng::Image* cardImage = Panel(card, style::SURFACE, style::RADIUS_CARD);
-  cardImage->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_CARD.alpha},
-                        {0, style::SHADOW_CARD.offsetY},
-                        style::SHADOW_CARD.blur});
+  eng::GameObject* card = PopupCard(panel->transform(), kCardHeight);
   eng::Transform* body = card->transform();
   eng::GameObject* text =
       Place("Message", body, {0.5f, 1}, {0.5f, 1}, {0, -style::POPUP_PADDING}, {kInnerWidth, kMessageHeight});
