@@ -7,6 +7,7 @@
 #include "canvas/FillDrawer.h"
 #include "canvas/InputKeyManager.h"
 #include "canvas/ZoomContainer.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
@@ -30,4 +31,5 @@ inline void ResetSceneSingletonsForTests() {
   ShowExtendBar::ResetForTests();
   DayTool::ResetForTests();
   SaveLoad::ResetForTests();
+  InitColoringpageIndex::ResetForTests();
 }
