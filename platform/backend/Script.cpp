@@ -20,7 +20,7 @@ const std::map<std::string, ScriptSignature>& BuiltIns() {
       {"move", {{{K::Count, "ID"}, {K::Number, "X"}, {K::Number, "Y"}}}},
       {"up", {{{K::Count, "ID"}}}},
       {"tap", {{{K::Number, "X"}, {K::Number, "Y"}}}},
-      {"tap-button", {{{K::Word, "NAME"}}}},
+      {"tap-button", {{{K::Word, "NAME"}, {K::Count, "N"}}, 1}},
       {"drag", {{{K::Number, "X1"}, {K::Number, "Y1"}, {K::Number, "X2"}, {K::Number, "Y2"}, {K::Seconds, "SECONDS"}}}},
       {"pinch",
        {{{K::Number, "X"}, {K::Number, "Y"}, {K::Distance, "D1"}, {K::Distance, "D2"}, {K::Seconds, "SECONDS"}}}},

@@ -136,7 +136,7 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
          r.Tap(PointAt(a, 0));
          return ScriptOutcome::Ok();
        }},
-      {"tap-button", [](ScriptRunner& r, const Args& a) { return r.TapButton(a[0].text); }},
+      {"tap-button", [](ScriptRunner& r, const Args& a) { return r.TapButton(a[0].text, a.size() > 1 ? a[1].Int() : 1); }},
       {"drag",
        [](ScriptRunner& r, const Args& a) {
          r.Drag(PointAt(a, 0), PointAt(a, 2), a[4].number);
@@ -201,16 +201,18 @@ void ScriptRunner::Tap(Vec2 at) {
   RunFrames(1);
 }
 
-ScriptOutcome ScriptRunner::TapButton(const std::string& name) {
+ScriptOutcome ScriptRunner::TapButton(const std::string& name, int nth) {
   EnsureFrame();
   std::vector<VisibleControl> controls = VisibleControls();
-  auto it = std::find_if(controls.begin(), controls.end(), [&](const VisibleControl& c) { return c.name == name; });
-  if (it != controls.end()) {
-    Tap(it->rect.center());
+  int seen = 0;
+  for (const VisibleControl& control : controls) {
+    if (control.name != name || ++seen < nth) continue;
+    Tap(control.rect.center());
     return ScriptOutcome::Ok();
   }
+  std::string which = nth > 1 ? "no control number " + std::to_string(nth) + " named " : "no control named ";
   return ScriptOutcome::Fail(kExitExpectationFailed,
-                             "no control named " + Quoted(name) + " is on screen (on screen: " + NamesOf(controls) + ")");
+                             which + Quoted(name) + " is on screen (on screen: " + NamesOf(controls) + ")");
 }
 
 void ScriptRunner::Drag(Vec2 from, Vec2 to, double seconds) {

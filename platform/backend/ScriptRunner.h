@@ -62,7 +62,8 @@ class ScriptRunner : public ScriptHost {
   ScriptOutcome RunRegistered(const ScriptCommand& command);
   ScriptOutcome Close();
   void Tap(Vec2 at);
-  ScriptOutcome TapButton(const std::string& name);
+  // The `nth` (from 1) visible control of that name, for controls that share one (the pencils).
+  ScriptOutcome TapButton(const std::string& name, int nth);
   void Drag(Vec2 from, Vec2 to, double seconds);
   void Pinch(Vec2 centre, float fromDistance, float toDistance, double seconds);
   void EnsureFrame();

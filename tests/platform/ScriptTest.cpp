@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect-pixel 1 2 3 4",
                 "'expect-pixel' takes 5 to 6 arguments (expect-pixel X Y R G B [TOLERANCE]), found 4"},
         BadLine{"expect-pixel 1 2 256 0 0", "'256' is not a colour channel from 0 to 255 (R)"},
-        BadLine{"tap-button", "'tap-button' takes 1 argument (tap-button NAME), found 0"},
-        BadLine{"tap-button Undo Fill", "'tap-button' takes 1 argument (tap-button NAME), found 2"},
+        BadLine{"tap-button", "'tap-button' takes 1 to 2 arguments (tap-button NAME [N]), found 0"},
+        BadLine{"tap-button Undo Fill", "'Fill' is not a whole number from 0 to 1000000 (N)"},
         // The engine knows no app commands; the app registers them.
         BadLine{"open-page mandala_01", "unknown command 'open-page'"},
         BadLine{"select-colour 1 2 3", "unknown command 'select-colour'"},

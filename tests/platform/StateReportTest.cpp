@@ -170,6 +170,15 @@ TEST_F(TapButtonTest, TapsTheCentreOfTheNamedControl) {
   EXPECT_TRUE(toggle->isOn());
 }
 
+TEST_F(TapButtonTest, ANumberPicksOneOfTheControlsThatShareAName) {
+  for (const char* row : {"Row0", "Row1"}) eng::GameObject::Find(row)->SetName("Row");
+  Frame();
+  EXPECT_EQ(Run("tap-button Row 2\ntap-button Row\ntap-button Row 1"), eng::kExitSuccess) << message;
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Row1", "Row0", "Row0"}));
+  EXPECT_EQ(Run("tap-button Row 3"), eng::kExitExpectationFailed);
+  EXPECT_EQ(message.rfind("t.script:1: no control number 3 named \"Row\" is on screen", 0), 0u) << message;
+}
+
 TEST_F(TapButtonTest, AControlThatIsNotOnScreenIsAFailedExpectation) {
   for (const char* name : {"Hidden", "Off", "Away", "Row2", "Under", "Blocker", "Nothing"}) {
     EXPECT_EQ(Run(std::string("frames 1\ntap-button ") + name + "\nframes 1"), eng::kExitExpectationFailed) << name;
