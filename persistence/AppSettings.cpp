@@ -77,7 +77,7 @@ void AppSettings::SetFirstInstallData() {
   if (!dayTool) return;
   eng::Settings::SetString(APP_INSTALL_DATE_KEY, DateTimeUtil::DateTimeToStringStoredSetting(DateTimeUtil::Now()));
   eng::Settings::SetInt(BUILD_VERSION_FIRST_INSTALL_KEY, dayTool->NumberOfDaysSinceFirstStart() > 0
-                                                             ? BUILD_VERSION_BEFORE_FIRST_INSTALL_KEY
+                                                             ? BUILD_VERSION_BEFORE_FIRST_INSTALL
                                                              : CURRENT_BUILD_VERSION);
 }
 

@@ -16,7 +16,7 @@ class AppSettings : public eng::Component {
   // The build number of this version of the app, independent of the version name.
   static constexpr int CURRENT_BUILD_VERSION = 20;
   // "BuildVersionFirstInstall" of an installation made by a build older than that key.
-  static constexpr int BUILD_VERSION_BEFORE_FIRST_INSTALL_KEY = 1;
+  static constexpr int BUILD_VERSION_BEFORE_FIRST_INSTALL = 1;
   static constexpr int LAST_BUILD_WITH_USE_CATEGORIES = 17;
   static constexpr int LAST_BUILD_WITH_JPEG_DESIGNS = 15;
 

@@ -43,16 +43,6 @@ bool CreatorIsActive() {
 
 }  // namespace
 
-const std::vector<std::string>& SaveLoad::SavingFolders() {
-  static const std::vector<std::string> folders = {std::string(),
-                                                   SUB_DIRECTORY_BLANK,
-                                                   SUB_DIRECTORY_MYSTERY,
-                                                   SUB_DIRECTORY_CREATED_MANDALA_CLEAN,
-                                                   SUB_DIRECTORY_CREATED_MANDALA_COLORED,
-                                                   SUB_DIRECTORY_CACHE};
-  return folders;
-}
-
 SaveLoad::SaveLoad() = default;
 SaveLoad::~SaveLoad() = default;
 

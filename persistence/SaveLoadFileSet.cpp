@@ -62,11 +62,20 @@ std::vector<Record> ReadRecordsFile(const std::string& path, const char* what, R
 
 }  // namespace
 
+const std::vector<std::string>& SaveLoad::SavingFolders() {
+  static const std::vector<std::string> folders = {std::string(),
+                                                   SUB_DIRECTORY_BLANK,
+                                                   SUB_DIRECTORY_MYSTERY,
+                                                   SUB_DIRECTORY_CREATED_MANDALA_CLEAN,
+                                                   SUB_DIRECTORY_CREATED_MANDALA_COLORED,
+                                                   SUB_DIRECTORY_CACHE};
+  return folders;
+}
+
 bool SaveLoad::CreateSavingFolders() {
   bool ok = true;
-  for (const std::string* folder : {&SUB_DIRECTORY_BLANK, &SUB_DIRECTORY_MYSTERY, &SUB_DIRECTORY_CREATED_MANDALA_CLEAN,
-                                    &SUB_DIRECTORY_CREATED_MANDALA_COLORED, &SUB_DIRECTORY_CACHE})
-    ok = QuorvelIO::CreateDirectory(*folder) && ok;
+  for (const std::string& folder : SavingFolders())
+    if (!folder.empty()) ok = QuorvelIO::CreateDirectory(folder) && ok;
   return ok;
 }
 
