@@ -35,6 +35,7 @@ ColoringPageModel::ColoringPageModel(const ColoringPageModel& other)
       SpecialIconTitle(other.SpecialIconTitle),
       YOffsetThumbail(other.YOffsetThumbail),
       ThumbnailColor(other.ThumbnailColor),
+      PictureMissing(other.PictureMissing),
       thumbnail_(other.thumbnail_),
       releaseTime_(other.releaseTime_),
       isVisible_(other.isVisible_) {}

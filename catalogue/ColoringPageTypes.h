@@ -15,3 +15,20 @@ enum class ColoringPageTypes : int32_t {
   CleanLoadedMandala = 8,
   ColoredLoadedMandala = 9,
 };
+
+// The kind's name as the code spells it, for logs and the state report.
+constexpr const char* ColoringPageTypeName(ColoringPageTypes kind) {
+  switch (kind) {
+    case ColoringPageTypes::None: return "None";
+    case ColoringPageTypes::CleanColoringPage: return "CleanColoringPage";
+    case ColoringPageTypes::LoadedColoringPage: return "LoadedColoringPage";
+    case ColoringPageTypes::CleanClearPage: return "CleanClearPage";
+    case ColoringPageTypes::LoadedClearPage: return "LoadedClearPage";
+    case ColoringPageTypes::CleanMysteryPage: return "CleanMysteryPage";
+    case ColoringPageTypes::LoadedMysteryPage: return "LoadedMysteryPage";
+    case ColoringPageTypes::CleanCreatedMandala: return "CleanCreatedMandala";
+    case ColoringPageTypes::CleanLoadedMandala: return "CleanLoadedMandala";
+    case ColoringPageTypes::ColoredLoadedMandala: return "ColoredLoadedMandala";
+  }
+  return "None";
+}

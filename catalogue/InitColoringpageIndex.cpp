@@ -7,6 +7,7 @@
 #include "chrome/SettingsTheme.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "session/WindowManager.h"
 
 using C = ColoringPageCategoryType;
 
@@ -46,6 +47,7 @@ void InitColoringpageIndex::Awake() {
 }
 
 void InitColoringpageIndex::OnDestroy() {
+  WindowManager::OnAfterScreenChange.Remove(this);
   CategoryModel::SetPageCounter(nullptr);
   Singleton<InitColoringpageIndex>::OnDestroy();
 }
@@ -53,7 +55,11 @@ void InitColoringpageIndex::OnDestroy() {
 void InitColoringpageIndex::Start() {
   ThumbnailSize = ThumbnailSizeFor(eng::Screen::width(), DeviceInfo::IsBadDevice());
   eng::Log::Info("THUMBSIZE: " + std::to_string(ThumbnailSize));
+  PassThumbnailSizeToSaving();
+  UseSavingLayerListingIfNoneSet();
   InitializeColoringPagesAtAppStart();
+  WindowManager::OnAfterScreenChange.Add([this](ScreenType from, ScreenType to) { OnAfterScreenChange(from, to); },
+                                         this);
 }
 
 void InitColoringpageIndex::InitializeColoringPagesAtAppStart() {
@@ -61,6 +67,8 @@ void InitColoringpageIndex::InitializeColoringPagesAtAppStart() {
   AddCatalogueColoringPages();
   CreateAllSpecialCategories();
   LoadAndUpdateSavedColoringPagesToIndex();
+  AddAllCategoriesToOverviewLayoutPanel();
+  if (!SettingsTheme::UseCategories) AddSingleListToOverviewLayoutPanel();
   HideCategoryIfNoVisiblePagesPresent(C::Daily);
   OnInitialisationFinished.Raise();
 }
@@ -95,6 +103,8 @@ void InitColoringpageIndex::CreateAllSpecialCategories() {
     CreateSpecialCategory(C::Popular)->SetThumbnail(popular.front()->GetThumbnailImmediately(false));
   if (SettingsTheme::EnableNewCategory) CreateSpecialCategory(C::New);
   CreateSpecialCategory(C::EmptyPage);
+  // Without the mandala creator the category has neither designs nor the tile that makes one.
+  ownDesign->SetPreferredVisibility(false);
 }
 
 InitColoringpageIndex::Page InitColoringpageIndex::AddColoringPageToIndex(const std::string& fileName,

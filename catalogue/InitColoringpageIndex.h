@@ -1,7 +1,9 @@
 // The catalogue at run time: every page the index knows and its categories in display order, built
 // at start from the theme's catalogue tables, the special categories and the saved drawings, and
-// the queries the session and the index screens ask of it. The saved-drawing listing comes from the
-// caller (the saving layer sits above this one).
+// the queries the session and the index screens ask of it. It also drives the index screen: one
+// tile per category in the overview, a category's panel of page tiles made on opening and slid in,
+// the way back to the overview, and the panels dropped while the user is on the canvas. The
+// saved-drawing listing is the saving layer's unless one is injected.
 #pragma once
 
 #include <chrono>
@@ -21,10 +23,17 @@
 #include "catalogue/ColoringPageTypes.h"
 #include "core/Singleton.h"
 #include "platform/Event.h"
+#include "platform/Routine.h"
 
 namespace eng {
+class GameObject;
+class ScrollRect;
 class Sprite;
-}
+class Text;
+class Texture2D;
+class Transform;
+}  // namespace eng
+enum class ScreenType : int32_t;
 
 // Where the gallery's drawings are found: the listed "_share" pictures with their last write times,
 // and the kind of drawing a listed path holds (by its folder).
@@ -45,10 +54,39 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   static constexpr int kThumbnailSizeMin = 350;
   static constexpr int kThumbnailSizeMax = 700;
 
+  // Seconds after opening an empty gallery before its empty text shows.
+  static constexpr float MY_WORK_EMPTY_TEXT_DELAY = 0.5f;
+  // Name of a category panel's descendant that holds its page tiles.
+  static constexpr const char* LAYOUT_GROUP_NAME = "Layoutgroup";
+
   eng::Event<> OnInitialisationFinished;
 
-  // Scene value: the picture of the own-design category.
+  // Scene values. Each template builds one new object under `parent` and returns it: a category
+  // panel (with CategoryPanel, a scroll view and a "Layoutgroup" descendant), a page tile (with
+  // ColoringPageThumbnail), a category tile (with CategoryThumbnail); the tile binds its own tap.
+  using Template = std::function<eng::GameObject*(eng::Transform* parent)>;
+  Template categoryPanelTemplate, clearDrawingTemplate, categoryOverviewThumbnailTemplate;
+  // The overview panel, carrying the CategoryOverviewPanel component, and its scroll bar (given to
+  // the component when it has none).
+  eng::GameObject* CategoryOverviewPanel = nullptr;
+  eng::GameObject* CategoryOverviewSlider = nullptr;
+  eng::Transform* CategoryOverviewLayoutGroup = nullptr;
+  eng::GameObject* categoryBackButton = nullptr;
+  eng::GameObject* MyWorkEmptyText = nullptr;
+  eng::Transform* ClearColoringPagesContainer = nullptr;
+  eng::ScrollRect* SavedDrawingsScrollRect = nullptr;
+  eng::ScrollRect* CleanColoringPagesScrollRect = nullptr;
+  eng::ScrollRect* CleanCategoriesScrollRect = nullptr;
+  eng::Text* titleLocalize = nullptr;
+  // The picture of the own-design category.
   std::shared_ptr<eng::Sprite> _myDesignIcon;
+
+  // Called after returning to the overview / after opening a category.
+  std::function<void()> OnGotoIndex, OnCategoryOpened;
+  // Test switches read by the page tiles.
+  bool BetaShowColoringNameAsTitle = false;
+  bool BetaShowColoringReleaseDateAsTitle = false;
+  std::string DateTodayCoded;
 
   int ThumbnailSize = kThumbnailSizeBeforeStart;
   Pages ColoringPagesIndex;
@@ -69,9 +107,40 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   // Fixes the random page picks, for tests and scripts.
   void SeedRandom(uint32_t seed) { random_.seed(seed); }
 
-  // The start's model steps: catalogue pages, special categories, saved drawings; raises
-  // OnInitialisationFinished.
+  // The start's steps: catalogue pages, special categories, saved drawings, the overview's tiles;
+  // raises OnInitialisationFinished.
   void InitializeColoringPagesAtAppStart();
+
+  // Navigation.
+  bool IsCategoryOpen() const { return isCategoryOpen; }
+  void OpenCategory(const Category& coloringPageCategory);
+  void GoToCategoryOverview();
+  // Back to the overview from an open category, else to the index screen.
+  void PressBackButton();
+
+  // Tiles and panels.
+  // A panel for the category, once: under ClearColoringPagesContainer, stretched over it, outside.
+  void CreateCategoryContainerFromTemplate(const Category& category);
+  // One page tile per page of the category, in list order.
+  void AddColoringPagesToCategoryContainer(const Category& category);
+  // Null, with a log line, when the category has no panel or the template makes no tile.
+  eng::GameObject* AddColoringPageToCategoryContainer(const Category& category, const Page& coloringPage);
+  eng::GameObject* AddColoringPageToOverviewPanel(const Category& category, const Page& coloringPage);
+  void AddCategoryToCategoryOverviewLayoutPanel(const Category& category);
+  // Switches the overview on and makes one tile per category, in display order.
+  void AddAllCategoriesToOverviewLayoutPanel();
+  // The SingleList pages as tiles directly in the overview (a catalogue without categories).
+  void AddSingleListToOverviewLayoutPanel();
+  void LoadAllThumbnailsOfCategoryBatched(const Category& category);
+  // Destroys the category's panel and forgets the pages' links to its tiles.
+  void RemoveThumbnailsOfCategory(const Category& category);
+  // The picture scaled to ThumbnailSize wide becomes the category's, tinted black.
+  void SetCategoryThumbnail(const Category& category, std::shared_ptr<eng::Texture2D> image);
+  void SetScrollrectEmptyColoringPagesToBeginning();
+  // The scroll view on the object, if it has one, to the top.
+  static void SetScrollRectToTop(eng::GameObject* scrollrectContainer);
+  // Tiles for the category's pages that have none, each moved to the top, oldest first.
+  void AddMissingColoringPagesToCategoryContainer(const Category& category);
 
   Page AddColoringPageToIndex(const std::string& fileName, ColoringPageCategoryType coloringPageCategoryType,
                               const std::string& CategoryName, ColoringPageTypes coloringPageType);
@@ -119,13 +188,31 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   // If the Daily category exists and none of its pages is hidden, its tile is hidden.
   void HideCategoryIfNoVisiblePagesPresent(ColoringPageCategoryType type);
 
+  // Shows the empty-gallery text after `delay` when asked and the gallery has no pages; otherwise
+  // hides it the next frame.
+  void tryEnableMyWorkEmptyText(bool tryToEnable, float delay);
+
  private:
   void CreateAllSpecialCategories();
   void AddCatalogueColoringPages();
   void SortSpecialCategories();
   void MoveCategory(const Category& category, bool toFront);
   Page RandomPageOf(const Pages& pages);
+  void UseSavingLayerListingIfNoneSet();
+  void PassThumbnailSizeToSaving() const;
+  void OnAfterScreenChange(ScreenType from, ScreenType to);
+  eng::Routine RemoveAllCategoryPanelsNextFrame();
+  void HideMyWorkEmptyText();
+  eng::Routine SetMyWorkEmptyTextAfter(bool show, float delay);
+  // The open category's panel out, the overview in, no category open.
+  void CloseCurrentCategory();
+  void MoveCategoryPanel(const Category& category, bool inside);
+  void MoveOverview(bool inside);
+  eng::GameObject* AddPageTile(eng::Transform* parent, const Page& coloringPage);
 
+  bool isCategoryOpen = false;
+  eng::RoutineHandle removingPanels;
+  eng::RoutineHandle myWorkEmptyText;
   SavedDrawingSource savedDrawings_;
   std::mt19937 random_{std::random_device{}()};
 };

@@ -22,6 +22,11 @@ constexpr Entry kEnglish[] = {
     {"SpecialCategory.New", "New"},
     {"SpecialCategory.Saved", "My drawings"},
     {"SpecialCategory.Empty", "Blank page"},
+    {"Index_coloring_header", "Mandala Colouring"},
+    {"Index.BlankPage", "Blank page"},
+    {"Index.MysteryPage", "Mystery page"},
+    {"Index.Gallery", "My drawings"},
+    {"MyWork.EmptyText", "Your drawings appear here once you have coloured a page."},
 };
 
 const std::string_view* Find(std::string_view term) {

@@ -3,7 +3,9 @@
 // maker's privacy, terms and store-redirect pages are stored settings with placeholder defaults.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,13 @@ class SettingsTheme {
   // The store app's page of the package, and the same page on the web (for platforms without the store app).
   static std::string AppMarketUrl();
   static std::string AppMarketWebUrl();
+  // A package id: at least two dot-separated segments, each a letter followed by letters, digits or
+  // '_', and at most kMaxPackageIdLength characters in all.
+  static constexpr size_t kMaxPackageIdLength = 255;
+  static bool IsPackageId(std::string_view name);
+  // The store's web page of another app, with this app's more-apps popup as the referrer; empty for
+  // a name that is not a package id.
+  static std::string AppStoreWebPageOf(std::string_view packageName);
   // The settings "AppHttpUrl", "PrivacyPolicyLink" and "TermsAndConditionsLink"; by default a
   // placeholder page with the package as query value.
   static std::string AppHttpUrl();

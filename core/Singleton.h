@@ -1,6 +1,7 @@
 // Scene singletons: a component type T that exists once in the loaded scenes and is reached through
-// T::Instance(). The first access finds the instance in the scenes or creates "Manager <T>" for it;
-// once an instance of T has been destroyed, Instance() answers null for the rest of the run.
+// T::Instance(). The first access finds the instance in the scenes (an active one first) or creates
+// "Manager <T>" for it; once an instance of T has been destroyed, Instance() answers null for the
+// rest of the run.
 #pragma once
 
 #include <cxxabi.h>
@@ -52,6 +53,9 @@ class Singleton : public eng::Component {
  private:
   static void FindOrCreate() {
     auto found = eng::Engine::Current()->FindComponents<T>();
+    // Failing an active one, an inactive one: a manager under a hidden screen (the canvas while
+    // the index shows) is still the one, where a new, empty one would take its place.
+    if (found.empty()) found = eng::Engine::Current()->FindComponents<T>(true);
     if (found.size() > 1)
       eng::Log::Error("[Singleton] Instance '" + T::TypeName() +
                       "' staat meerdere keren in de scene, probeer de scene te heropenen of verwijder een instance.");

@@ -70,10 +70,9 @@ bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
   return true;
 }
 
-bool IsWebLink(const std::string& url) {
-  bool scheme = (StartsWithIgnoringCase(url, "http://") && url.size() > 7) ||
-                (StartsWithIgnoringCase(url, "https://") && url.size() > 8);
-  if (!scheme) return false;
+// Only https: a plain http link would send whatever it carries unprotected.
+bool IsHttpsLink(const std::string& url) {
+  if (!StartsWithIgnoringCase(url, "https://") || url.size() <= 8) return false;
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
   return true;
@@ -171,8 +170,8 @@ void Application::Initialise(const std::string& dataPath, const std::string& res
 }
 
 bool Application::OpenURL(const std::string& url) {
-  if (!IsWebLink(url)) {
-    Log::Warning("Application: refused to open \"" + Printable(url) + "\": only http and https links are opened.");
+  if (!IsHttpsLink(url)) {
+    Log::Warning("Application: refused to open \"" + Printable(url) + "\": only https links are opened.");
     return false;
   }
   std::string handler = FindProgram("xdg-open");

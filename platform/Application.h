@@ -1,6 +1,6 @@
 // Application services with a desktop form: the app id, the data folder (`--data DIR`, else
 // $XDG_DATA_HOME/<app id>, else ~/.local/share/<app id>), start-up of the settings and log files,
-// opening web links with the desktop's handler (xdg-open, started without a shell), the platform,
+// opening https links with the desktop's handler (xdg-open, started without a shell), the platform,
 // and the build's version. Built on POSIX (fork, exec) and FileSystem.h.
 #pragma once
 
@@ -34,8 +34,8 @@ class Application {
   // opens "settings.txt" and the log file "mandala.log" in the data folder.
   static void Initialise(const std::string& dataPath, const std::string& resourcesPath);
 
-  // Opens an http:// or https:// link with the desktop's handler; anything else is refused with a
-  // log line. False when refused or when the handler could not be started.
+  // Opens an https:// link with the desktop's handler; anything else (other schemes, control bytes)
+  // is refused with a log line. False when refused or when the handler could not be started.
   static bool OpenURL(const std::string& url);
 };
 

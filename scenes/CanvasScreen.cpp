@@ -11,9 +11,12 @@
 #include "canvas/SavingCameraControl.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
+#include "colour/ShowExtendBar.h"
 #include "core/AppOptions.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Scene.h"
@@ -27,7 +30,9 @@
 #include "scenes/CanvasUi.h"
 #include "scenes/ClearDrawingPopup.h"
 #include "scenes/ColourBarScreen.h"
+#include "scenes/IndexScreen.h"
 #include "scenes/SceneValues.h"
+#include "scenes/ScreenTransitions.h"
 #include "scenes/Style.h"
 #include "scenes/WaitAndNotification.h"
 #include "session/Coloring.h"
@@ -126,7 +131,8 @@ eng::Image* Bar(const std::string& name, Transform* screen, bool top, float y, f
   GameObject* bar = Place(name, screen, {0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, y}, {0, height});
   bar->transform()->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
   eng::Image* image = Panel(bar, color);
-  image->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, shadow.alpha}, {0, shadow.offsetY}, shadow.blur});
+  image->SetShadow(
+      {{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, shadow.alpha}, {0, shadow.offsetY}, shadow.blur});
   return image;
 }
 
@@ -136,12 +142,12 @@ void UndoAndClear(eng::Button* undo, eng::Button* clear) {
 }
 
 void BuildTopBar(Transform* screen) {
-  Transform* bar = Bar("TopBar", screen, true, 0, style::TOP_BAR_HEIGHT, style::SURFACE, style::SHADOW_TOP_BAR)->transform();
+  Transform* bar =
+      Bar("TopBar", screen, true, 0, style::TOP_BAR_HEIGHT, style::SURFACE, style::SHADOW_TOP_BAR)->transform();
   Divider(bar, false);
   float edge = style::BAR_PADDING_X + style::ICON_BUTTON / 2;
-  // Home waits for the index screen.
   eng::Button* home = IconButton("Home", bar, {0, 0.5f}, {edge, 0}, style::ICON_HOME);
-  home->SetInteractable(false);
+  home->onClick.Add([] { WindowManager::Instance()->CanvasToIndex(); });
   eng::Button* clear = IconButton("Clear", bar, {1, 0.5f}, {-edge, 0}, style::ICON_CLEAR);
   eng::Button* undo =
       IconButton("Undo", bar, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
@@ -165,7 +171,8 @@ ToolBarParts BuildBottomBars(Transform* screen) {
 
   GameObject* fillObject = Place("Fill", bar, slot(0), {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
   Panel(fillObject, eng::Color::Clear(), style::ICON_BUTTON / 2);
-  eng::Image* selectedDisc = Panel(Fill("Selected", fillObject->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
+  eng::Image* selectedDisc =
+      Panel(Fill("Selected", fillObject->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
   selectedDisc->SetRaycastTarget(false);
   eng::SvgImage* fillIcon = Icon(fillObject->transform(), style::ICON_FILL, style::ICON_BUTTON_ICON, style::ACCENT);
   auto* group = bar->gameObject()->AddComponent<eng::ToggleGroup>();
@@ -185,24 +192,39 @@ ToolBarParts BuildBottomBars(Transform* screen) {
   return {bottom, fillObject, toggle};
 }
 
-// Opens the page named on the command line, or a blank page, once every manager has started.
+// Opens the page named on the command line once every manager has started; without one the app
+// stays on the index.
 class StartPageOpener : public eng::Component {
  public:
   bool opened = false;
+  eng::Ref<GameObject> indexRoot, canvasRoot;
 
   void Start() override {
     opened = true;
-    const std::string& page = AppOptions::Get().page;
-    if (page.empty())
-      Coloring::Instance()->ShowClearCanvas();
-    else
-      Coloring::Instance()->StartNormalColoring(std::make_shared<ColoringPageModel>(page, ColoringPageTypes::CleanColoringPage),
-                                                true, true);
+    // The transitions take over the screen roots only now, after everything under the canvas
+    // screen has started with its layout in place; entering their first state shows the index.
+    WindowManager* windows = WindowManager::Instance();
+    windows->windowNavigation = ScreenTransitions::Build(windows->gameObject(), indexRoot.get(), canvasRoot.get());
+    const std::string& name = AppOptions::Get().page;
+    if (name.empty()) return;
+    std::shared_ptr<ColoringPageModel> page = CanvasScreen::CataloguePage(name);
+    if (!page) page = std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage);
+    Coloring::Instance()->StartNormalColoring(page, true, true);
   }
   bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace
+
+std::shared_ptr<ColoringPageModel> CanvasScreen::CataloguePage(const std::string& name) {
+  InitColoringpageIndex* index = InitColoringpageIndex::Instance();
+  if (!index) return nullptr;
+  for (const auto& page : index->ColoringPagesIndex)
+    if (page->Name == name && !page->IsSavedDrawing() && page->Category &&
+        page->Category->IndexCatType == ColoringPageCategoryType::NormalContent)
+      return page;
+  return nullptr;
+}
 
 bool CanvasScreen::Started() {
   GameObject* object = GameObject::Find(kStartPageObject);
@@ -211,7 +233,8 @@ bool CanvasScreen::Started() {
 }
 
 void CanvasScreen::Build(eng::Scene& scene) {
-  for (const char* name : {"WindowManager", "PopupManager", "InputKeyManager", "Coloring"}) GameObject::CreateIn(scene, name);
+  for (const char* name : {"WindowManager", "PopupManager", "InputKeyManager", "Coloring"})
+    GameObject::CreateIn(scene, name);
   auto* windows = GameObject::Find("WindowManager")->AddComponent<WindowManager>();
   auto* popups = GameObject::Find("PopupManager")->AddComponent<PopupManager>();
   GameObject::Find("InputKeyManager")->AddComponent<InputKeyManager>();
@@ -222,6 +245,8 @@ void CanvasScreen::Build(eng::Scene& scene) {
   auto* canvas = uiRoot->AddComponent<eng::Canvas>();
   canvas->SetReferenceHeight(style::REFERENCE_HEIGHT);
   canvas->SetSortingOrder(SceneValues::CANVAS_UI_SORTING_ORDER);
+  // The index lies under the canvas screen, which covers it whenever it is shown.
+  GameObject* index = IndexScreen::Build(scene, uiRoot->transform());
   GameObject* screen = Fill("CanvasScreen", uiRoot->transform());
   Transform* viewport = BuildViewport(screen->transform());
   BuildTopBar(screen->transform());
@@ -232,6 +257,8 @@ void CanvasScreen::Build(eng::Scene& scene) {
   Panel(blocker, eng::Color::Clear());
   blocker->SetActive(false);
   windows->canvasScreenRoot = screen;
+  windows->indexScreenRoot = index;
+  for (ShowExtendBar* bar : eng::Engine::Current()->FindComponents<ShowExtendBar>(true)) windows->extendBar = bar;
   windows->BlockAllUserInputPanel = blocker;
   windows->FillButton = tools.fillToggle;
   // The layers measure the viewport at start, so the UI is laid out now.
@@ -245,5 +272,7 @@ void CanvasScreen::Build(eng::Scene& scene) {
   drawer->fillToolButton = tools.fillButton;
   dispatcher->SetActive(true);
 
-  GameObject::CreateIn(scene, kStartPageObject)->AddComponent<StartPageOpener>();
+  auto* opener = GameObject::CreateIn(scene, kStartPageObject)->AddComponent<StartPageOpener>();
+  opener->indexRoot = index;
+  opener->canvasRoot = screen;
 }

@@ -21,6 +21,7 @@
 #include "platform/backend/ScriptCommands.h"
 #include "platform/backend/StateReport.h"
 #include "scenes/CanvasScreen.h"
+#include "scenes/IndexScriptState.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -61,7 +62,8 @@ bool WaitForCanvasScreen(ScriptHost& host) {
 // Like the user: leave the canvas for the index, then open from there.
 void LeaveCanvas() {
   WindowManager* windows = WindowManager::Instance();
-  if (windows->ActiveScreen() != WindowManager::ScreenType::index) windows->SwitchToPage(WindowManager::ScreenType::index);
+  if (windows->ActiveScreen() != WindowManager::ScreenType::index)
+    windows->SwitchToPage(WindowManager::ScreenType::index);
 }
 
 // Like a user, who waits until the opening, or the save on leaving, has ended and its wait panel
@@ -92,8 +94,9 @@ ScriptOutcome OpenPage(ScriptHost& host, const std::vector<ScriptValue>& args) {
   WaitForOpening(host);
   LeaveCanvas();
   WaitForOpening(host);
-  Coloring::Instance()->StartNormalColoring(std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage),
-                                            true, true);
+  std::shared_ptr<ColoringPageModel> page = CanvasScreen::CataloguePage(name);
+  if (!page) page = std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage);
+  Coloring::Instance()->StartNormalColoring(page, true, true);
   WaitForOpening(host);
   return ScriptOutcome::Ok();
 }
@@ -154,9 +157,10 @@ ScriptOutcome SelectColour(ScriptHost& host, const std::vector<ScriptValue>& arg
 }
 
 ScriptOutcome SelectGradient(ScriptHost& host, const std::vector<ScriptValue>& args) {
-  static const std::pair<const char*, GradientType> kTypes[] = {
-      {"none", GradientType::none}, {"radial", GradientType::radial},
-      {"diagonal", GradientType::diagonal}, {"ripple", GradientType::ripple}};
+  static const std::pair<const char*, GradientType> kTypes[] = {{"none", GradientType::none},
+                                                                {"radial", GradientType::radial},
+                                                                {"diagonal", GradientType::diagonal},
+                                                                {"ripple", GradientType::ripple}};
   if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
   for (const auto& [name, type] : kTypes) {
     if (args[0].text != name) continue;
@@ -165,7 +169,8 @@ ScriptOutcome SelectGradient(ScriptHost& host, const std::vector<ScriptValue>& a
     fill->intensity = args[1].Float();
     return ScriptOutcome::Ok();
   }
-  return ScriptOutcome::Fail(eng::kExitBadInput, "'" + args[0].text + "' is not a gradient (none, radial, diagonal, ripple)");
+  return ScriptOutcome::Fail(eng::kExitBadInput,
+                             "'" + args[0].text + "' is not a gradient (none, radial, diagonal, ripple)");
 }
 
 std::string Number(double value) { return StateReport::JsonNumber(std::round(value * 100) / 100); }
@@ -189,7 +194,9 @@ const char* ModeName(DrawingModes mode) {
   return "line";
 }
 
-std::string Screen(WindowManager& windows) { return StateReport::JsonString(WindowManager::Name(windows.ActiveScreen())); }
+std::string Screen(WindowManager& windows) {
+  return StateReport::JsonString(WindowManager::Name(windows.ActiveScreen()));
+}
 std::string Mode(DrawerMain& drawer) { return StateReport::JsonString(ModeName(drawer.ActiveDrawingMode())); }
 std::string Colour(DrawerMain& drawer) {
   eng::Color32 c = eng::Color32::From(drawer.CurColor());
@@ -208,9 +215,12 @@ std::string DrawingRect(ZoomContainer& zoom) {
 std::string Zoom(ZoomContainer& zoom) { return Number(zoom.CurrentZoomFactor().x); }
 std::string Fills(FillDrawer& fill) {
   const auto& areas = fill.FillObjects();
-  return std::to_string(std::count_if(areas.begin(), areas.end(), [](const auto& area) { return area.get() != nullptr; }));
+  return std::to_string(
+      std::count_if(areas.begin(), areas.end(), [](const auto& area) { return area.get() != nullptr; }));
 }
-std::string Popup(PopupManager& popups) { return StateReport::JsonString(PopupManager::Name(popups.CurrentlyOpenPopup())); }
+std::string Popup(PopupManager& popups) {
+  return StateReport::JsonString(PopupManager::Name(popups.CurrentlyOpenPopup()));
+}
 
 std::string JsonList(const std::vector<std::string>& texts) {
   std::string out = "[";
@@ -239,22 +249,6 @@ std::vector<std::string> FilesOfDrawingFolders() {
   return files;
 }
 
-const char* KindName(ColoringPageTypes kind) {
-  switch (kind) {
-    case ColoringPageTypes::None: return "None";
-    case ColoringPageTypes::CleanColoringPage: return "CleanColoringPage";
-    case ColoringPageTypes::LoadedColoringPage: return "LoadedColoringPage";
-    case ColoringPageTypes::CleanClearPage: return "CleanClearPage";
-    case ColoringPageTypes::LoadedClearPage: return "LoadedClearPage";
-    case ColoringPageTypes::CleanMysteryPage: return "CleanMysteryPage";
-    case ColoringPageTypes::LoadedMysteryPage: return "LoadedMysteryPage";
-    case ColoringPageTypes::CleanCreatedMandala: return "CleanCreatedMandala";
-    case ColoringPageTypes::CleanLoadedMandala: return "CleanLoadedMandala";
-    case ColoringPageTypes::ColoredLoadedMandala: return "ColoredLoadedMandala";
-  }
-  return "None";
-}
-
 // The saving folders are made with the main scene, so the listings wait for it.
 std::string SavedFiles(SaveLoad&) { return JsonList(FilesOfDrawingFolders()); }
 
@@ -266,7 +260,8 @@ std::string DrawingFiles(Coloring& coloring) {
   if (!drawing || !drawing->ColoringPage) return "null";
   const ColoringPageModel& page = *drawing->ColoringPage;
   std::string base = SaveLoad::GetOriginalFolderBasedOnColoringType(page.ColoringPageType) + page.Name;
-  std::string out = SaveLoad::RemoveTimestampFromFilename(page.Name) + " (" + KindName(page.ColoringPageType) + "):";
+  std::string out =
+      SaveLoad::RemoveTimestampFromFilename(page.Name) + " (" + ColoringPageTypeName(page.ColoringPageType) + "):";
   for (const std::string& file : FilesOfDrawingFolders())
     if (file.starts_with(base) && file.size() > base.size() && (file[base.size()] == '_' || file[base.size()] == '.'))
       out += " " + file.substr(base.size());
@@ -287,6 +282,7 @@ void RegisterStateKeys() {
   StateReport::Register("popup", Read<PopupManager>(Popup));
   StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
   StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));
+  IndexScriptState::Register();
 }
 
 }  // namespace

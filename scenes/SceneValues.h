@@ -27,4 +27,12 @@ inline constexpr const char* CLEAR_POPUP_MESSAGE = "Every colour on this page wi
 inline constexpr const char* CLEAR_POPUP_CANCEL = "Keep";
 inline constexpr const char* CLEAR_POPUP_CONFIRM = "Clear";
 
+// The index screen: names of its controls (scripts and the state report find them by these) and the
+// child of a category panel that holds its page tiles.
+inline constexpr const char* INDEX_BUTTON_BLANK = "BlankPage";
+inline constexpr const char* INDEX_BUTTON_MYSTERY = "MysteryPage";
+inline constexpr const char* INDEX_BUTTON_GALLERY = "Gallery";
+inline constexpr const char* INDEX_BUTTON_BACK = "CategoryBack";
+inline constexpr const char* INDEX_LAYOUT_GROUP = "Layoutgroup";
+
 }  // namespace SceneValues

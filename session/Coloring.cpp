@@ -15,11 +15,10 @@
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "chrome/DeviceInfo.h"
 #include "chrome/PopupManager.h"
-#include "chrome/SettingsTheme.h"
 #include "colour/MainColorBarController.h"
-#include "core/AppOptions.h"
 #include "core/SceneHelper.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/SaveLoad.h"
@@ -48,11 +47,6 @@ eng::Transform* LoadedLayer() {
 Vec2 ViewportSize() {
   Vec2Int size = CanvasBackground::Instance()->DeviceMaxDrawingViewPortSizeInt;
   return {static_cast<float>(size.x), static_cast<float>(size.y)};
-}
-
-// A fresh drawing works on its own record.
-std::shared_ptr<ColoringPageModel> CopyCleanColoringPageForSaving(const ColoringPageModel& page) {
-  return std::make_shared<ColoringPageModel>(page);
 }
 
 }  // namespace
@@ -131,7 +125,8 @@ eng::Routine Coloring::loadKleurplaatFromImagePostInterstitial(std::shared_ptr<C
     canvasClear = false;
   } else {
     eng::Log::Info("Loading fresh coloring page.");
-    currentDrawing->ColoringPage = CopyCleanColoringPageForSaving(*coloringPage);
+    // A fresh drawing works on its own record, so the index's page keeps its tiles and thumbnail.
+    currentDrawing->ColoringPage = InitColoringpageIndex::CopyCleanColoringPageForSaving(coloringPage);
     prepareLoadingNewDrawing();
     currentDrawing->ColoringPage->ColoringPageType =
         coloringPage->IsCreatedMandala() ? ColoringPageTypes::CleanLoadedMandala : ColoringPageTypes::CleanColoringPage;
@@ -375,7 +370,7 @@ void Coloring::ShowClearCanvas() {
 
   prepareLoadingNewDrawing();
   currentDrawing = std::make_unique<CurrentDrawingModel>();
-  currentDrawing->ColoringPage = std::make_shared<ColoringPageModel>("ClearColoring", ColoringPageTypes::CleanClearPage);
+  currentDrawing->ColoringPage = InitColoringpageIndex::Instance()->CreateNewClearEmptyColoringSheet();
   currentDrawing->SetCurrentDrawingSize(ViewportSize());
   windows->SwitchToPage(WindowManager::ScreenType::canvas);
   if (MainColorBarController* bar = MainColorBarController::Instance()) bar->ShowColorScrollExample();
@@ -393,18 +388,12 @@ void Coloring::ShowClearCanvas() {
   busyLoadingCanvasScreen = false;
 }
 
-// The pick is made from the theme's page table: uniformly among all but the last page (the only
-// page when there is one).
+// Any catalogue page of a content category, as a record of its own: the index's page stays as it is.
 std::shared_ptr<ColoringPageModel> Coloring::GetRandomCleanColoringPage() {
-  const auto& pages = SettingsTheme::ColoringPagesInCategory();
-  if (pages.empty()) return nullptr;
-  if (!random) {
-    std::optional<uint64_t> seed = AppOptions::Get().seed;
-    random = std::make_unique<std::mt19937_64>(seed ? *seed : std::random_device{}());
-  }
-  size_t last = pages.size() > 1 ? pages.size() - 2 : 0;
-  size_t index = std::uniform_int_distribution<size_t>(0, last)(*random);
-  return std::make_shared<ColoringPageModel>(pages[index].first, ColoringPageTypes::CleanColoringPage);
+  InitColoringpageIndex* index = InitColoringpageIndex::Instance();
+  std::shared_ptr<ColoringPageModel> pick =
+      index ? index->GetRandomCleanColoringPage(ColoringPageCategoryType::NormalContent) : nullptr;
+  return pick ? InitColoringpageIndex::CopyCleanColoringPageForSaving(pick) : nullptr;
 }
 
 void Coloring::ShowMysteryCanvas() {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -82,5 +81,4 @@ class Coloring : public Singleton<Coloring> {
   bool busyLoadingCanvasScreen = false;
   bool busyImportingColoringPage = false;
   int64_t frameForLastAction = -1;
-  std::unique_ptr<std::mt19937_64> random;
 };

@@ -1,55 +1,92 @@
 #include "session/WindowManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "canvas/DrawerMain.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
+#include "chrome/SettingsTheme.h"
+#include "colour/ShowExtendBar.h"
+#include "persistence/PersistiveSettings.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 
-// With a popup open the back key closes it; on the canvas it leaves the drawing; on the index it
-// closes the app, unless it follows the previous press within a few frames.
-void WindowManager::Update() {
-  eng::Engine* engine = eng::Engine::Current();
-  if (!engine->input().GetKeyDown(eng::Key::Back)) return;
-  eng::Log::Info("WindowManager: BackButton");
-  const uint64_t frame = engine->frameCount();
-  const bool repeated = lastFrameBackbuttonPressed && frame - *lastFrameBackbuttonPressed <= BACK_PRESS_REPEAT_FRAMES;
-  lastFrameBackbuttonPressed = frame;
-  PopupManager* popups = PopupManager::Instance();
-  if (popups->IsPopupOpen())
-    popups->CloseAllPopups();
-  else if (activeScreen == ScreenType::canvas)
-    CanvasToIndex();
-  else if (activeScreen == ScreenType::index && !repeated)
-    QuitApplication();
+namespace {
+
+void ShowCategoryOverview() {
+  if (InitColoringpageIndex* index = WindowManager::IndexInScene()) index->GoToCategoryOverview();
 }
 
-void WindowManager::QuitApplication() {
-  eng::Log::Info("Quit Application");
-  eng::Settings::Save();
-  eng::Engine::Current()->RequestClose();
+void OpenSavedDrawings() {
+  InitColoringpageIndex* index = WindowManager::IndexInScene();
+  if (!index) return;
+  InitColoringpageIndex::Category saved = index->GetCategoryByType(ColoringPageCategoryType::Saved);
+  if (!saved) {
+    eng::Log::Warning("WindowManager: the index has no category of saved drawings");
+    return;
+  }
+  index->OpenCategory(saved);
 }
 
-// No promotional popup or advert is shown, so leaving goes on at once.
-void WindowManager::CanvasToIndex() {
-  eng::Log::Info("CanvasToIndex");
-  DrawerMain::Instance()->SetDrawingEnabled(false);
-  GotoIndexScreen();
+void HideWaitIndicator() { PopupManager::Instance()->ShowWait(false); }
+
+void SetActiveIfPresent(eng::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
 }
 
-void WindowManager::GotoIndexScreen() {
-  eng::Log::Info("WindowManager: Static GotoIndexScreen");
-  SwitchToPage(ScreenType::index);
+void SetColorIfPresent(eng::Image* image, eng::Color color) {
+  if (image) image->SetColor(color);
 }
 
-void WindowManager::ReturnToCanvas(ScreenName coloringScreen) {
-  SetCurrentScreenName(coloringScreen);
-  SwitchToPage(ScreenType::canvas);
-  DrawerMain::Instance()->SetDrawingEnabled(true);
+bool IsAsciiLetterOrDigit(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The characters a link may hold as it stands; a space, a quote, a control byte or unencoded
+// non-ASCII marks text that was never meant to be opened as one link.
+bool IsLinkCharacter(unsigned char c) {
+  return IsAsciiLetterOrDigit(c) ||
+         std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// https, a host that starts with a letter or digit, and nothing but link characters.
+bool IsPlainWebLink(std::string_view url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (static_cast<char>(std::tolower(static_cast<unsigned char>(url[i]))) != scheme[i]) return false;
+  if (!IsAsciiLetterOrDigit(static_cast<unsigned char>(url[scheme.size()]))) return false;
+  return std::all_of(url.begin(), url.end(), [](char c) { return IsLinkCharacter(static_cast<unsigned char>(c)); });
+}
+
+// Refused text goes into the log on one line, shortened.
+std::string Printable(std::string_view text) {
+  constexpr size_t kMaxShown = 200;
+  std::string out(text.substr(0, kMaxShown));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  return text.size() > kMaxShown ? out + "..." : out;
+}
+
+}  // namespace
+
+// Asking for the instance would build a catalogue where the scene has none (the canvas's tests).
+InitColoringpageIndex* WindowManager::IndexInScene() {
+  if (eng::Engine::Current()->FindComponents<InitColoringpageIndex>().empty()) return nullptr;
+  return InitColoringpageIndex::Instance();
+}
+
+void WindowManager::Start() {
+  const eng::ScreenFacts& screen = eng::Engine::Current()->screen();
+  previousScreenResolution = {screen.width, screen.height};
 }
 
 void WindowManager::SetCurrentScreenName(ScreenName name) {
@@ -70,29 +107,57 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
   ScreenType from = activeScreen;
   activeScreen = nextScreen;
   OnBeforeScreenChange.Raise(from, nextScreen);
-  bool showsCanvas = nextScreen == ScreenType::canvas || nextScreen == ScreenType::MandalCreator;
-  if (canvasScreenRoot) canvasScreenRoot->SetActive(showsCanvas);
+  if (windowNavigation)
+    for (const char* trigger : {TRIGGER_SHOW_INDEX, TRIGGER_SHOW_CANVAS, TRIGGER_SHOW_COLORINGPAGES})
+      windowNavigation->ResetTrigger(trigger);
   switch (nextScreen) {
     case ScreenType::index:
       SetCurrentScreenName(ScreenName::Index);
       DrawerMain::Instance()->SetDrawingEnabled(false);
+      PlayTransition(TRIGGER_SHOW_INDEX);
+      if (SettingsTheme::IsSimpleTheme()) ShowCategoryOverview();
       indexAnimation = StartRoutine(RaiseIndexAnimationFinished());
+      break;
+    case ScreenType::canvas:
+      SetGuiForMandalaCreation(false);
+      PlayTransition(TRIGGER_SHOW_CANVAS);
+      HideWaitIndicator();
       break;
     case ScreenType::selectcoloringpage:
       SetCurrentScreenName(ScreenName::ColoringSelector);
       eng::Log::Info("WindowManager: select coloring page...");
+      PlayTransition(TRIGGER_SHOW_COLORINGPAGES);
+      ShowCategoryOverview();
+      HideWaitIndicator();
       break;
     case ScreenType::selectsaveddrawingpage:
       SetCurrentScreenName(ScreenName::Gallery);
       eng::Log::Info("WindowManager: select saved coloring page...");
+      PlayTransition(TRIGGER_SHOW_COLORINGPAGES);
+      OpenSavedDrawings();
+      HideWaitIndicator();
       break;
     case ScreenType::MandalCreator:
       SetCurrentScreenName(ScreenName::MandalaCreator);
-      break;
-    case ScreenType::canvas:
+      SetGuiForMandalaCreation(true);
+      PlayTransition(TRIGGER_SHOW_CANVAS);
+      HideWaitIndicator();
       break;
   }
   OnAfterScreenChange.Raise(from, nextScreen);
+}
+
+// A running animator switches the roots in its state's clip; a missing or inactive one cannot, so
+// the roots are switched here (an inactive animator still takes the trigger once it runs again).
+void WindowManager::PlayTransition(const char* trigger) {
+  if (windowNavigation) windowNavigation->SetTrigger(trigger);
+  if (!windowNavigation || !windowNavigation->isActiveAndEnabled()) ShowScreenRoots(activeScreen);
+}
+
+void WindowManager::ShowScreenRoots(ScreenType screen) {
+  bool showsCanvas = screen == ScreenType::canvas || screen == ScreenType::MandalCreator;
+  SetActiveIfPresent(indexScreenRoot, !showsCanvas);
+  SetActiveIfPresent(canvasScreenRoot, showsCanvas);
 }
 
 eng::Routine WindowManager::RaiseIndexAnimationFinished() {
@@ -100,18 +165,117 @@ eng::Routine WindowManager::RaiseIndexAnimationFinished() {
   OnAfterScreenChangeAnimation.Raise(lastScreenName, ScreenName::Index);
 }
 
-void WindowManager::BlockAllUserInput(bool block) {
-  if (BlockAllUserInputPanel) BlockAllUserInputPanel->SetActive(block);
+void WindowManager::BtnHome() {
+  eng::Log::Info("Btn home");
+  SwitchToPage(ScreenType::index);
 }
+
+void WindowManager::BtnSavedColoringPages() {
+  eng::Log::Info("Btn: goto saved col. pages");
+  if (screenName != ScreenName::Gallery) SwitchToPage(ScreenType::selectsaveddrawingpage);
+}
+
+void WindowManager::BtnColoringPagesOverview() {
+  eng::Log::Info("Btn Color. pages overview");
+  SwitchToPage(ScreenType::selectcoloringpage);
+}
+
+void WindowManager::BtnMysteryPage() { eng::Log::Info("Btn Mystery page"); }
+
+void WindowManager::BtnMandalaCreator() { eng::Log::Info("BtnMandalaCreator"); }
+
+void WindowManager::SwitchToIndex(bool activated) {
+  if (activated) SwitchToPage(ScreenType::index);
+}
+
+void WindowManager::SwitchToSelectColoringScreen(bool activated) {
+  if (activated) SwitchToPage(ScreenType::selectcoloringpage);
+}
+
+void WindowManager::SwitchToSavedScreen(bool activated) {
+  if (activated) SwitchToPage(ScreenType::selectsaveddrawingpage);
+}
+
+// No promotional popup or advert is shown, so leaving goes on at once.
+void WindowManager::CanvasToIndex() {
+  eng::Log::Info("CanvasToIndex");
+  DrawerMain::Instance()->SetDrawingEnabled(false);
+  GotoIndexScreen();
+}
+
+void WindowManager::GotoIndexScreen() {
+  eng::Log::Info("WindowManager: Static GotoIndexScreen");
+  SwitchToPage(ScreenType::index);
+}
+
+void WindowManager::ReturnToCanvas(ScreenName coloringScreen) {
+  SetCurrentScreenName(coloringScreen);
+  SwitchToPage(ScreenType::canvas);
+  DrawerMain::Instance()->SetDrawingEnabled(true);
+}
+
+void WindowManager::BlockAllUserInput(bool block) { SetActiveIfPresent(BlockAllUserInputPanel, block); }
 
 bool WindowManager::InputBlocked() const { return BlockAllUserInputPanel && BlockAllUserInputPanel->activeSelf(); }
 
-// Only the fill tool has a toggle. Turning a toggle on selects its tool through the toggle's own
-// binding.
-void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool /*boolShowExtendBar*/) {
-  if (!FillButton) return;
-  FillButton->SetIsOn(false);
-  if (ActiveTool == "Fill") FillButton->SetIsOn(true);
+// Turning a toggle on selects its tool through the toggle's own binding.
+void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) {
+  struct ToolToggle {
+    const char* tool;
+    eng::Toggle* toggle;
+  };
+  const ToolToggle toggles[] = {{"Line", LineButton},
+                                {"Fill", FillButton},
+                                {"Stamp", StampButton},
+                                {"Eraser", EraserButton},
+                                {"Text", TextButton}};
+  for (const ToolToggle& t : toggles)
+    if (t.toggle) t.toggle->SetIsOn(false);
+  for (const ToolToggle& t : toggles)
+    if (t.toggle && ActiveTool == t.tool) t.toggle->SetIsOn(true);
+  if (extendBar) extendBar->SetShown(boolShowExtendBar);
+}
+
+void WindowManager::SetGuiForMandalaCreation(bool MandalaCreationEnabled) {
+  SetActiveIfPresent(FunctionBarCreatorTools, MandalaCreationEnabled);
+  SetActiveIfPresent(SelectBarCreatorTools, MandalaCreationEnabled);
+  SetActiveIfPresent(MandalaCreationHelperLines, MandalaCreationEnabled);
+  SetActiveIfPresent(FunctionBarColoringTools, !MandalaCreationEnabled);
+  SetActiveIfPresent(SelectBarColoringTools, !MandalaCreationEnabled);
+}
+
+void WindowManager::SetButtonbackgroundsOnWhiteColor(bool boolWhiteselected) {
+  eng::Color background = boolWhiteselected ? WHITE_SELECTED_BACKGROUND : eng::Color::White();
+  for (eng::Image* image : BackgroundsWhiteColorOverride) SetColorIfPresent(image, background);
+}
+
+// The simple theme's gradient button keeps its own look.
+void WindowManager::setBackgroundOnGradientSelectionButtonsOnWhiteColor(bool boolWhiteSelected) {
+  eng::Color background = boolWhiteSelected ? buttonBackgroundColor : eng::Color::White();
+  if (!SettingsTheme::IsSimpleTheme()) SetColorIfPresent(backgroundGradientSettingButton, background);
+  SetColorIfPresent(backgroundLineSettingsColor, background);
+}
+
+void WindowManager::SetDesignButtonOnIndex() {
+  SetActiveIfPresent(designButton, PersistiveSettings::UseDesignButtonOnIndex());
+}
+
+bool WindowManager::OpenUrl(const std::string& URL) {
+  bool opened = false;
+  if (IsPlainWebLink(URL)) opened = eng::Application::OpenURL(URL);
+  else eng::Log::Warning("WindowManager: refused to open \"" + Printable(URL) + "\": not a plain https link");
+  PopupManager::Instance()->CloseAllPopups();
+  return opened;
+}
+
+bool WindowManager::OpenAppStore(const std::string& packageName) {
+  if (!SettingsTheme::IsPackageId(packageName)) {
+    eng::Log::Warning("WindowManager: refused to open the store page of \"" + Printable(packageName) +
+                      "\": not a package id");
+    PopupManager::Instance()->CloseAllPopups();
+    return false;
+  }
+  return OpenUrl(SettingsTheme::AppStoreWebPageOf(packageName));
 }
 
 const char* WindowManager::Name(ScreenType type) {

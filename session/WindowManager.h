@@ -1,20 +1,30 @@
 // The screen manager: which screen is shown and what the user is doing on it, the four screen
-// events, the input-blocking panel, the back key and the tool toggles of the canvas. A switch
-// changes the state, turns the canvas screen's root on or off and raises the events.
+// events, the transition triggers, the input-blocking panel, the back key, the tool toggles of the
+// canvas, the button backgrounds that follow a near-white colour, web and store links, and quitting.
+// A switch changes the state, plays the transition (or, without an animator, turns the screen roots
+// on and off itself) and raises the events.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 
 namespace eng {
+class Animator;
 class GameObject;
+class Image;
 class Toggle;
 }  // namespace eng
+
+class InitColoringpageIndex;
+class ShowExtendBar;
 
 // At namespace scope, so the canvas's headers can name them with a declaration alone.
 enum class ScreenType : int32_t { index = 0, canvas = 1, selectcoloringpage = 2, selectsaveddrawingpage = 3, MandalCreator = 4 };
@@ -40,16 +50,43 @@ class WindowManager : public Singleton<WindowManager> {
 
   // Seconds after a switch to the index before its animation counts as finished.
   static constexpr float INDEX_ANIMATION_SECONDS = 2;
+  // The triggers of windowNavigation.
+  static constexpr const char* TRIGGER_SHOW_INDEX = "trgShowIndex";
+  static constexpr const char* TRIGGER_SHOW_CANVAS = "trgShowCanvas";
+  static constexpr const char* TRIGGER_SHOW_COLORINGPAGES = "trgShowColoringpages";
+  // Background of the override buttons while a near-white colour is selected.
+  static constexpr eng::Color WHITE_SELECTED_BACKGROUND{0.7f, 0.7f, 0.7f, 1};
 
-  // Scene references, set by the scene builder.
+  // Scene references, set by the scene builder; absent ones are skipped.
+  eng::GameObject* indexScreenRoot = nullptr;
   eng::GameObject* canvasScreenRoot = nullptr;
+  eng::Animator* windowNavigation = nullptr;
   eng::GameObject* BlockAllUserInputPanel = nullptr;
+  eng::Toggle* LineButton = nullptr;
   eng::Toggle* FillButton = nullptr;
+  eng::Toggle* StampButton = nullptr;
+  eng::Toggle* EraserButton = nullptr;
+  eng::Toggle* TextButton = nullptr;
+  ShowExtendBar* extendBar = nullptr;
+  eng::GameObject* FunctionBarCreatorTools = nullptr;
+  eng::GameObject* SelectBarCreatorTools = nullptr;
+  eng::GameObject* FunctionBarColoringTools = nullptr;
+  eng::GameObject* SelectBarColoringTools = nullptr;
+  eng::GameObject* MandalaCreationHelperLines = nullptr;
+  std::vector<eng::Image*> BackgroundsWhiteColorOverride;
+  eng::Image* backgroundGradientSettingButton = nullptr;
+  eng::Image* backgroundLineSettingsColor = nullptr;
+  eng::Color buttonBackgroundColor = WHITE_SELECTED_BACKGROUND;
+  eng::GameObject* designButton = nullptr;
+  // The promotional popup at closing, offered by a back press on the index; whoever shows such a
+  // popup sets it. While it leaves a popup open, the back key closes that popup instead of quitting.
+  std::function<void()> offerClosingPopup;
 
+  void Start() override;
   // The device's back key (Escape on the desktop).
   void Update() override;
-  // Saves the stored settings and asks the app to close (the open drawing is saved by its close).
-  void QuitApplication();
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
 
   ScreenType ActiveScreen() const { return activeScreen; }
   ScreenName CurrentScreenName() const { return screenName; }
@@ -57,27 +94,67 @@ class WindowManager : public Singleton<WindowManager> {
   void SetCurrentScreenName(ScreenName name);
 
   void SwitchToPage(ScreenType nextScreen);
+  // The index's buttons and navigation toggles.
+  void BtnHome();
+  void BtnSavedColoringPages();
+  void BtnColoringPagesOverview();
+  void BtnMysteryPage();
+  void BtnMandalaCreator();
+  void SwitchToIndex(bool activated);
+  void SwitchToSelectColoringScreen(bool activated);
+  void SwitchToSavedScreen(bool activated);
   // Leaving the canvas for the index (the home button, the back key).
   void CanvasToIndex();
   void GotoIndexScreen();
   // Back on the canvas with the drawing as it was, under the screen name it was coloured on.
   void ReturnToCanvas(ScreenName coloringScreen);
+
   void BlockAllUserInput(bool block);
   bool InputBlocked() const;
-  // Turns the tool toggles off, then the one named "Line", "Stamp", "Fill", "Eraser" or "Text" on.
+  // Turns the tool toggles off, then the one named "Line", "Stamp", "Fill", "Eraser" or "Text" on;
+  // shows or hides the extend bar.
   void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar);
+  // The creator's bars and guide lines on and the colouring bars off, or the reverse.
+  void SetGuiForMandalaCreation(bool MandalaCreationEnabled);
+  void SetButtonbackgroundsOnWhiteColor(bool boolWhiteselected);
+  void setBackgroundOnGradientSelectionButtonsOnWhiteColor(bool boolWhiteSelected);
+  // Shows the index's design button as the stored setting says.
+  void SetDesignButtonOnIndex();
+  void SetMyWorkTextActive(bool isActive) { myWorkTextActive = isActive; }
+  bool MyWorkTextActive() const { return myWorkTextActive; }
+
+  // Hands an https link to the desktop's handler (anything else is refused with a log line), then
+  // closes all popups. True when the handler was started.
+  bool OpenUrl(const std::string& URL);
+  // The store's web page of another app, with this app as the referrer; a name that is not a
+  // package id is refused with a log line. Then as OpenUrl.
+  bool OpenAppStore(const std::string& packageName);
+  // Saves the stored settings and asks the app to close (the open drawing is saved by its close).
+  void QuitApplication();
 
   static const char* Name(ScreenType type);
   static const char* Name(ScreenName name);
+  // The index of the scene; null when the scene has none.
+  static InitColoringpageIndex* IndexInScene();
 
  private:
   eng::Routine RaiseIndexAnimationFinished();
+  void PlayTransition(const char* trigger);
+  void ShowScreenRoots(ScreenType screen);
+  // One back press, with the focus already checked; `repeated` when it follows the previous press
+  // within BACK_PRESS_REPEAT_FRAMES.
+  void PressBack(bool repeated);
+  void BackOnTheIndex(bool repeated);
 
   // Back presses this close together count as one, so a double press on the index does not quit.
   static constexpr uint64_t BACK_PRESS_REPEAT_FRAMES = 10;
 
   eng::RoutineHandle indexAnimation;
   std::optional<uint64_t> lastFrameBackbuttonPressed;
+  bool hasFocus = true;
+  bool CloseByBackButtonTried = false;
+  bool myWorkTextActive = false;
+  eng::Vec2Int previousScreenResolution{0, 0};
   ScreenType activeScreen = ScreenType::index;
   ScreenName screenName = ScreenName::Index;
   ScreenName lastScreenName = ScreenName::Index;

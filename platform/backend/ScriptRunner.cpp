@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "platform/Compositor.h"
 #include "platform/FileSystem.h"
@@ -205,8 +206,13 @@ ScriptOutcome ScriptRunner::TapButton(const std::string& name, int nth) {
   EnsureFrame();
   std::vector<VisibleControl> controls = VisibleControls();
   int seen = 0;
+  // A trailing "*" matches any name that starts with what comes before it (a saved drawing's tile
+  // carries a time stamp the script cannot know).
+  bool prefix = name.size() > 1 && name.back() == '*';
+  std::string_view wanted = prefix ? std::string_view(name).substr(0, name.size() - 1) : std::string_view(name);
   for (const VisibleControl& control : controls) {
-    if (control.name != name || ++seen < nth) continue;
+    bool matches = prefix ? std::string_view(control.name).starts_with(wanted) : control.name == wanted;
+    if (!matches || ++seen < nth) continue;
     Tap(control.rect.center());
     return ScriptOutcome::Ok();
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Compositor.h"
 #include "platform/FileSystem.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kFallbackWidth = 540;
 constexpr int kFallbackHeight = 960;
-constexpr int kMinWindowWidth = 180;
-constexpr int kMinWindowHeight = 320;
 constexpr Uint32 kMinimisedWaitMs = 250;
 // While minimised with a close held or files still being written, frames go on at 10 a second.
 constexpr Uint32 kMinimisedFrameMs = 100;
@@ -56,24 +55,36 @@ int SdlBackend::Open(std::string& error) {
     return kExitFailure;
   }
   sdlStarted_ = true;
+  const bool sizeChosen = options_.width > 0 && options_.height > 0;
   int width = options_.width, height = options_.height;
-  if (width <= 0 || height <= 0) DefaultWindowSize(width, height);
+  if (!sizeChosen) DefaultWindowSize(width, height);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return kExitFailure;
   }
-  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     return kExitFailure;
   }
-  ReadScreenFacts();
+  // A chosen size is the screen's size in pixels whatever the display's density; the default takes
+  // the window's pixels, so a dense display gets a sharp screen.
+  if (sizeChosen) SetScreenFacts(width, height);
+  else {
+    SDL_Point drawable = DrawableSize();
+    SetScreenFacts(drawable.x, drawable.y);
+  }
   if (!CreateScreenTexture()) {
     error = std::string("cannot make the screen texture (") + SDL_GetError() + ")";
+    return kExitFailure;
+  }
+  // SDL then letterboxes the picture in a window of another size and hands the pointer and touches
+  // over in screen pixels.
+  if (SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height) != 0) {
+    error = std::string("cannot fit the screen into the window (") + SDL_GetError() + ")";
     return kExitFailure;
   }
   return kExitSuccess;
@@ -94,19 +105,21 @@ void SdlBackend::DefaultWindowSize(int& width, int& height) const {
   }
 }
 
-bool SdlBackend::ReadScreenFacts() {
-  int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
-    SDL_GetWindowSize(window_, &width, &height);
+SDL_Point SdlBackend::DrawableSize() const {
+  SDL_Point size{0, 0};
+  if (SDL_GetRendererOutputSize(renderer_, &size.x, &size.y) != 0 || size.x <= 0 || size.y <= 0)
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+void SdlBackend::SetScreenFacts(int width, int height) {
   float dpi = options_.dpi;
   float displayDpi = 0;
   if (dpi <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &displayDpi, nullptr, nullptr) == 0 &&
       displayDpi > 0)
     dpi = displayDpi;
   if (dpi <= 0) dpi = kDefaultDpi;
-  bool changed = width != screen_.width || height != screen_.height || dpi != screen_.dpi;
   screen_ = {width, height, dpi, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
-  return changed;
 }
 
 bool SdlBackend::CreateScreenTexture() {
@@ -124,13 +137,11 @@ void SdlBackend::FollowTextInput(bool active, Rect caret) {
     SDL_StopTextInput();
     return;
   }
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  float toPointsX = static_cast<float>(windowWidth) / static_cast<float>(std::max(1, screen_.width));
-  float toPointsY = static_cast<float>(windowHeight) / static_cast<float>(std::max(1, screen_.height));
-  SDL_Rect rect{static_cast<int>(caret.x * toPointsX),
-                static_cast<int>((static_cast<float>(screen_.height) - caret.yMax()) * toPointsY),
-                static_cast<int>(caret.width * toPointsX), static_cast<int>(caret.height * toPointsY)};
+  int left = 0, top = 0, right = 0, bottom = 0;
+  float flippedTop = static_cast<float>(screen_.height) - caret.yMax();
+  SDL_RenderLogicalToWindow(renderer_, caret.x, flippedTop, &left, &top);
+  SDL_RenderLogicalToWindow(renderer_, caret.xMax(), flippedTop + caret.height, &right, &bottom);
+  SDL_Rect rect{left, top, right - left, bottom - top};
   SDL_SetTextInputRect(&rect);
   SDL_StartTextInput();
 }
@@ -138,13 +149,14 @@ void SdlBackend::FollowTextInput(bool active, Rect caret) {
 void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      if (!ReadScreenFacts()) break;
+      // Forced by the window manager (the window is not resizable): the screen and the canvas keep
+      // their size and the picture is letterboxed into the window.
       int windowWidth = 0, windowHeight = 0;
       SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-      input.SetScreen(screen_.width, screen_.height, windowWidth, windowHeight);
-      if (!CreateScreenTexture())
-        Log::Error(std::string("SdlBackend: cannot resize the screen texture: ") + SDL_GetError());
-      engine.SetScreen(screen_);
+      mustPresent_ = true;
+      Log::Info("SdlBackend: the window is now " + std::to_string(windowWidth) + "x" + std::to_string(windowHeight) +
+                " points; the screen stays " + std::to_string(screen_.width) + "x" + std::to_string(screen_.height) +
+                " pixels");
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED: mustPresent_ = true; break;
@@ -191,9 +203,7 @@ void SdlBackend::Present(Engine& engine) {
 int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   FrameLoop loop(engine);
   SdlInput input(engine.input());
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  input.SetScreen(screen_.width, screen_.height, windowWidth, windowHeight);
+  input.SetScreen(screen_.width, screen_.height, screen_.width, screen_.height);  // SDL maps to the screen
   SDL_StopTextInput();  // SDL starts with text entry on; the app asks for it when a field is focused
   engine.input().textInputChanged.Add([this](bool active, Rect caret) { FollowTextInput(active, caret); }, this);
 

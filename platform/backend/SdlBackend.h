@@ -1,14 +1,18 @@
-// The window backend: one portrait window showing the screen picture through an SDL streaming
-// texture, presented only when the picture changed or the window was exposed; frames paced to the
-// engine's target frame rate on the real clock; window size, focus, minimising and close requests
+// The window backend: one portrait window of a fixed size showing the screen picture through an SDL
+// streaming texture, presented only when the picture changed or the window was exposed; frames
+// paced to the engine's target frame rate on the real clock; focus, minimising and close requests
 // passed to the engine; while minimised, frames stop unless a close is held or files are still being
-// written; desktop input through SdlInput. Built on SDL2.
+// written; desktop input through SdlInput. The screen keeps the size it had at opening for the whole
+// run (a changed screen would remake the canvas mid-drawing): in a window the window manager forces
+// to another size the picture is letterboxed, and SDL maps the pointer and touches onto the screen.
+// Built on SDL2.
 #pragma once
 
 #include <string>
 
 #include "platform/backend/Backend.h"
 
+struct SDL_Point;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,7 +23,7 @@ namespace eng {
 class SdlInput;
 
 struct SdlOptions {
-  int width = 0;  // window size in pixels; 0 fits kDisplayHeightFraction of the display at 9:16
+  int width = 0;  // screen size in pixels; 0 fits kDisplayHeightFraction of the display at 9:16
   int height = 0;
   float dpi = 0;  // 0: the display's
   std::string title = "Mandala Colouring";
@@ -43,7 +47,9 @@ class SdlBackend : public Backend {
 
  private:
   void DefaultWindowSize(int& width, int& height) const;
-  bool ReadScreenFacts();  // true when the size changed
+  // The window's size in pixels (larger than in points on a dense display).
+  SDL_Point DrawableSize() const;
+  void SetScreenFacts(int width, int height);
   bool CreateScreenTexture();
   void HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event);
   bool MustRunFrames(const Engine& engine) const;

@@ -26,6 +26,7 @@
 #include "canvas/SavingCameraControl.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/SaveLoad.h"
@@ -276,6 +277,8 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
     saving = GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();
     saving->savingCamera = captureCamera;
     saving->mainCamera = camera;
+    // The index without its screen: the session takes blank sheets and mystery picks from it.
+    GameObject::CreateIn(scene, "InitColoringpageIndex")->AddComponent<InitColoringpageIndex>();
   }
 
  protected:

@@ -72,6 +72,15 @@ TEST_F(SingletonTest, AnInactiveComponentIsPassedOverForTheActiveOne) {
   EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(SingletonTest, AManagerUnderAHiddenScreenIsStillTheOne) {
+  GameObject* screen = GameObject::CreateIn(scene, "screen");
+  auto* manager = GameObject::Create("manager", screen->transform())->AddComponent<ProbeManager>();
+  screen->SetActive(false);
+
+  EXPECT_EQ(ProbeManager::Instance(), manager);
+  EXPECT_EQ(GameObject::FindIncludingInactive("Manager ProbeManager"), nullptr);
+}
+
 TEST_F(SingletonTest, WithoutAComponentOneManagerObjectIsCreatedAndReused) {
   ProbeManager* created = ProbeManager::Instance();
   ASSERT_NE(created, nullptr);

@@ -120,7 +120,7 @@ TEST_F(ApplicationTest, ThisBuildIsNotABetaBuild) {
 
 TEST_F(ApplicationTest, OnlyWebLinksAreOpened) {
   ScopedEnv path("PATH", folder.c_str());  // no handler reachable, should anything slip through
-  for (const char* url : {"", "http://", "ftp://example.com/file", "file:///etc/passwd", "javascript:alert(1)",
+  for (const char* url : {"", "http://", "http://example.com/page", "ftp://example.com/file", "file:///etc/passwd", "javascript:alert(1)",
                           "market://details?id=com.example", "-https://example.com", "https://example.com/\nrm -rf"}) {
     lines.clear();
     EXPECT_FALSE(eng::Application::OpenURL(url)) << url;

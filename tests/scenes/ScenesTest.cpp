@@ -77,9 +77,17 @@ TEST_F(ScenesTest, TheMainCameraSeesTheScreenOnePixelAUnitAndFollowsResizes) {
   EXPECT_EQ(camera->transform()->position().xy(), eng::Vec2(270, 480));
 }
 
-TEST_F(ScenesTest, StartsOnTheCanvasWithABlankWhitePage) {
+TEST_F(ScenesTest, StartsOnTheIndexAndABlankPageOpensFromIt) {
   Frames(10);
-  ASSERT_TRUE(Coloring::Instance()->CurrentDrawing());
+  WindowManager* windows = WindowManager::Instance();
+  EXPECT_EQ(windows->ActiveScreen(), WindowManager::ScreenType::index);
+  ASSERT_TRUE(windows->canvasScreenRoot && windows->indexScreenRoot);
+  EXPECT_FALSE(windows->canvasScreenRoot->activeSelf());
+  EXPECT_TRUE(windows->indexScreenRoot->activeSelf());
+  Coloring::Instance()->ShowClearCanvas();
+  Frames(30);
+  EXPECT_EQ(windows->ActiveScreen(), WindowManager::ScreenType::canvas);
+  EXPECT_FALSE(windows->indexScreenRoot->activeSelf());
   eng::Color32 centre = engine.compositor().ScreenPixel(180, 320);
   EXPECT_TRUE(Near(centre, eng::Color::White()));
 }
@@ -101,6 +109,8 @@ TEST_F(ScenesTest, OpeningASavedDrawingBringsBackItsCustomColours) {
 // The dispatcher only raises its events; the colour bar and its tint row act on them.
 TEST_F(ScenesTest, TheColourBarFollowsTheDispatchersEvents) {
   Frames(10);
+  Coloring::Instance()->ShowClearCanvas();
+  Frames(30);
   ComplexColorbar* bar = ComplexColorbar::Instance();
   ShowExtendBar* tints = ShowExtendBar::Instance();
   DrawerMain* drawer = DrawerMain::Instance();

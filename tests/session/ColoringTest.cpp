@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -132,18 +133,22 @@ TEST_F(ColoringTest, AMysteryPageIsACataloguePageShownInItsOwnColours) {
   const auto& pages = SettingsTheme::ColoringPagesInCategory();
   ASSERT_GT(pages.size(), 1u);
   for (const auto& [name, category] : pages) WritePage(name, 20, [](int x, int) { return x == 10; });
-  AppOptions::Get().seed = 7;
   Coloring::Instance()->ShowMysteryCanvas();
   Frames(3);
   const auto& page = Coloring::Instance()->CurrentDrawing()->ColoringPage;
   ASSERT_TRUE(page);
   EXPECT_EQ(page->ColoringPageType, ColoringPageTypes::CleanMysteryPage);
-  EXPECT_NE(page->Name, pages.back().first);  // the pick never falls on the last page
+  EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const auto& entry) { return entry.first == page->Name; }));
+  // The pick is the session's own record: the index's page keeps its kind.
+  auto indexPage = InitColoringpageIndex::Instance()->GetColoringPageByName(
+      page->Name, InitColoringpageIndex::Instance()->GetCategoryByName(page->Category->Name));
+  ASSERT_TRUE(indexPage);
+  EXPECT_NE(indexPage, page);
+  EXPECT_EQ(indexPage->ColoringPageType, ColoringPageTypes::CleanColoringPage);
   EXPECT_EQ(WindowManager::Instance()->CurrentScreenName(), WindowManager::ScreenName::Mystery);
   EXPECT_EQ(CanvasBackground::Instance()->CleanColoringPageRenderer()->color(), eng::Color::White());
   EXPECT_FALSE(Coloring::Instance()->BoolReadingColor().empty());
   EXPECT_EQ(drawer->ActiveDrawingMode(), DrawingModes::fill);
-  AppOptions::Get().seed.reset();
 }
 
 std::vector<uint8_t> ReadFixture(const std::string& name) {

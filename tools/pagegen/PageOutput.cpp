@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "GradientMasks.h"
+#include "IndexBackground.h"
 #include "MandalaPainter.h"
 #include "PngFile.h"
 #include "TableSource.h"
@@ -41,6 +42,10 @@ std::string MaskPath(const std::string& out, const std::string& name) {
   return out + "/resources/GradientMasks/" + name + ".png";
 }
 
+std::string BackgroundPath(const std::string& out) {
+  return out + "/resources/Images/GUI/background-wide-clean-large.png";
+}
+
 std::string TablePath(const std::string& out) { return out + "/chrome/ColoringPageTable.cpp"; }
 
 bool WritePage(const std::string& out, const MandalaPlan& plan) {
@@ -61,6 +66,13 @@ bool WriteMasks(const std::string& out) {
   bool ok = true;
   for (const GradientMask& mask : GradientMasks()) ok = Write(MaskPath(out, mask.name), EncodeGreyPng(mask.grey, kMaskSize, kMaskSize)) && ok;
   return ok;
+}
+
+bool WriteBackground(const std::string& out) {
+  RgbImage image = PaintIndexBackground();
+  std::vector<uint8_t> bytes = EncodePalettePng(image.rgb, image.width, image.height);
+  std::printf("%-20s %dx%d  %6zu bytes\n", "background", image.width, image.height, bytes.size());
+  return Write(BackgroundPath(out), bytes);
 }
 
 bool WriteTable(const std::string& out) {

@@ -2,15 +2,19 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unordered_map>
+#include <utility>
 
 namespace pagegen {
 
 namespace {
 
+constexpr size_t kPaletteSize = 256;  // the most a PNG palette holds
 // Eight levels up to the fillable limit and eight above it.
 constexpr std::array<uint8_t, 16> kLevels = {0, 21, 43, 64, 86, 107, 129, 150, 151, 166, 181, 196, 211, 226, 241, 255};
 
@@ -52,6 +56,41 @@ std::vector<uint8_t> Encode(spng_ihdr ihdr, const spng_plte* plte, const spng_tr
   return bytes;
 }
 
+uint32_t ColourAt(const std::vector<uint8_t>& rgb, size_t pixel) {
+  return uint32_t{rgb[3 * pixel]} << 16 | uint32_t{rgb[3 * pixel + 1]} << 8 | rgb[3 * pixel + 2];
+}
+
+int SquaredDistance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+// Most common first; equal counts in colour order, so that the palette does not follow the hashing.
+std::vector<uint32_t> CommonColours(const std::vector<uint8_t>& rgb, size_t limit) {
+  std::unordered_map<uint32_t, size_t> counts;
+  for (size_t i = 0; i < rgb.size() / 3; ++i) ++counts[ColourAt(rgb, i)];
+  std::vector<std::pair<uint32_t, size_t>> byCount(counts.begin(), counts.end());
+  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  std::vector<uint32_t> colours;
+  for (size_t i = 0; i < byCount.size() && i < limit; ++i) colours.push_back(byCount[i].first);
+  return colours;
+}
+
+// The first of the nearest, so that equal distances always choose the same entry.
+uint8_t Nearest(const std::vector<uint32_t>& palette, uint32_t colour) {
+  size_t best = 0;
+  for (size_t i = 1; i < palette.size(); ++i) {
+    if (SquaredDistance(palette[i], colour) < SquaredDistance(palette[best], colour)) best = i;
+  }
+  return static_cast<uint8_t>(best);
+}
+
 }  // namespace
 
 void QuantiseToLineArtLevels(AlphaImage& image) {
@@ -80,6 +119,29 @@ std::vector<uint8_t> EncodeLineArtPng(const AlphaImage& image) {
 std::vector<uint8_t> EncodeGreyPng(const std::vector<uint8_t>& grey, int width, int height) {
   spng_ihdr ihdr{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, SPNG_COLOR_TYPE_GRAYSCALE, 0, 0, 0};
   return Encode(ihdr, nullptr, nullptr, grey);
+}
+
+std::vector<uint8_t> EncodePalettePng(const std::vector<uint8_t>& rgb, int width, int height) {
+  if (width <= 0 || height <= 0 || rgb.size() != size_t{3} * width * height) {
+    std::fprintf(stderr, "pagegen: %zu bytes are no %dx%d colour picture\n", rgb.size(), width, height);
+    return {};
+  }
+  std::vector<uint32_t> palette = CommonColours(rgb, kPaletteSize);
+  std::unordered_map<uint32_t, uint8_t> indexOf;
+  std::vector<uint8_t> indices(rgb.size() / 3);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    auto [entry, added] = indexOf.try_emplace(ColourAt(rgb, i), 0);
+    if (added) entry->second = Nearest(palette, entry->first);
+    indices[i] = entry->second;
+  }
+  spng_ihdr ihdr{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, 0};
+  spng_plte plte{};
+  plte.n_entries = static_cast<uint32_t>(palette.size());
+  for (size_t i = 0; i < palette.size(); ++i) {
+    plte.entries[i] = {static_cast<uint8_t>(palette[i] >> 16), static_cast<uint8_t>(palette[i] >> 8),
+                       static_cast<uint8_t>(palette[i]), 255};
+  }
+  return Encode(ihdr, &plte, nullptr, indices);
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -1,4 +1,5 @@
-// pagegen: draws the catalogue's mandala pages, the gradient masks and the theme's page table.
+// pagegen: draws the catalogue's mandala pages, the gradient masks, the index screen's background and
+// the theme's page table.
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -9,15 +10,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pagegen --out DIR [--only NAME]... [--masks]\n"
-    "  Writes DIR/resources/ColoringPages/1024/<page>.png, DIR/resources/GradientMasks/<mask>.png\n"
-    "  and DIR/chrome/ColoringPageTable.cpp. --only writes just the named pages, --masks just the\n"
-    "  masks (together: both); with neither, everything is written.\n";
+    "usage: pagegen --out DIR [--only NAME]... [--masks] [--background]\n"
+    "  Writes DIR/resources/ColoringPages/1024/<page>.png, DIR/resources/GradientMasks/<mask>.png,\n"
+    "  DIR/resources/Images/GUI/background-wide-clean-large.png and DIR/chrome/ColoringPageTable.cpp.\n"
+    "  --only writes just the named pages, --masks just the masks, --background just the index\n"
+    "  screen's background (together: each of them); with none, everything is written.\n";
 
 struct Options {
   std::string out;
   std::set<std::string> only;
   bool masks = false;
+  bool background = false;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -29,6 +32,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.only.insert(argv[++i]);
     } else if (std::strcmp(argv[i], "--masks") == 0) {
       options.masks = true;
+    } else if (std::strcmp(argv[i], "--background") == 0) {
+      options.background = true;
     } else {
       std::fprintf(stderr, "pagegen: unknown or incomplete option %s\n", argv[i]);
       return false;
@@ -56,12 +61,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  bool everything = options.only.empty() && !options.masks;
+  bool everything = options.only.empty() && !options.masks && !options.background;
   bool ok = true;
   for (const pagegen::MandalaPlan& plan : pagegen::PlanCatalogue()) {
     if (everything || options.only.count(plan.name)) ok = pagegen::WritePage(options.out, plan) && ok;
   }
   if (everything || options.masks) ok = pagegen::WriteMasks(options.out) && ok;
+  if (everything || options.background) ok = pagegen::WriteBackground(options.out) && ok;
   if (everything) ok = pagegen::WriteTable(options.out) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,10 @@
+// The index's keys of the state report: the screen name, the open category, the overview's category
+// tiles, the open panel's page tiles and the large buttons, so scripts find and tap them as a user
+// would.
+#pragma once
+
+namespace IndexScriptState {
+
+void Register();
+
+}  // namespace IndexScriptState
