@@ -86,8 +86,10 @@ void ColoringPageModel::SetThumbnail(std::shared_ptr<eng::Sprite> thumb) {
   OnColoringPageDataChanged.Raise(DataObjectChange::Update);
 }
 
+// A picture that could not be loaded is not asked for again each time a tile looks (the category
+// tiles that follow the page would otherwise queue it every frame); a reload still tries.
 std::shared_ptr<eng::Sprite> ColoringPageModel::GetThumbnailBatched() {
-  if (!thumbnail_) LoadThumbnailBatched(IsNew());
+  if (!thumbnail_ && !PictureMissing) LoadThumbnailBatched(IsNew());
   return thumbnail_;
 }
 

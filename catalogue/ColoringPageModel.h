@@ -67,7 +67,8 @@ class ColoringPageModel : public std::enable_shared_from_this<ColoringPageModel>
   std::string SpecialIconTitle;
   float YOffsetThumbail = 0;
   eng::Color ThumbnailColor = eng::Color::Black();
-  // The page's picture could not be loaded: its tiles show the missing mark and open nothing.
+  // The page's picture could not be loaded: its tiles show the missing mark, and a catalogue page's
+  // open nothing.
   bool PictureMissing = false;
 
   bool IsSavedDrawing() const;

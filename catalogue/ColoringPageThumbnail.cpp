@@ -149,7 +149,8 @@ void ColoringPageThumbnail::OnClick() {
     if (coloringPage->OnClickActionSpecialIcon) coloringPage->OnClickActionSpecialIcon();
     return;
   }
-  if (coloringPage->PictureMissing) {
+  // A saved drawing opens from its own pictures, so a damaged finished picture only costs its tile.
+  if (coloringPage->PictureMissing && !coloringPage->IsSavedDrawing()) {
     eng::Log::Warning("ColoringPageThumbnail: not opening " + coloringPage->Name + ": its picture is missing");
     return;
   }

@@ -136,8 +136,10 @@ std::shared_ptr<eng::Sprite> SaveLoad::LoadSavedColoringThumbnail(ColoringPageMo
                                               eng::FilterMode::Bilinear);
   if (!texture) {
     eng::Log::Warning("SaveLoad: empty texture: " + name);
+    coloringPage.PictureMissing = true;
     return nullptr;
   }
+  coloringPage.PictureMissing = false;
   texture->Resize(std::max(1, texture->width() / 2), std::max(1, texture->height() / 2));
   coloringPage.ThumbnailColor = eng::Color::White();
   return WholeSprite(std::move(texture));

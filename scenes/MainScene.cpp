@@ -1,6 +1,7 @@
 #include "scenes/MainScene.h"
 
 #include "canvas/SavingCameraControl.h"
+#include "core/SetDragTreshold.h"
 #include "persistence/AppSettings.h"
 #include "persistence/DayTool.h"
 #include "persistence/PindlesPath.h"
@@ -52,6 +53,8 @@ void MainScene::Build(eng::Scene& scene) {
   settingsObject->AddComponent<DayTool>();
   settingsObject->AddComponent<AppSettings>();
   eng::GameObject::CreateIn(scene, "PindlesPath")->AddComponent<PindlesPath>();
+  // Drags start at the same physical distance on every screen density.
+  eng::GameObject::CreateIn(scene, "EventSystem")->AddComponent<SetDragTreshold>();
   CanvasScreen::Build(scene);
   // After the canvas screen, whose managers saving listens to.
   auto* saving = eng::GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();

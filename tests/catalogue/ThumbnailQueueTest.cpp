@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogue/CategoryModel.h"
 #include "catalogue/ColoringPageModel.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/SaveLoad.h"
@@ -143,6 +145,27 @@ TEST_F(ThumbnailQueue, ASavedDrawingThumbnailKeepsItsColours) {
   ASSERT_TRUE(thumb);
   EXPECT_EQ(thumb->texture()->format(), eng::TextureFormat::RGBA32);
   EXPECT_EQ(page.ThumbnailColor, eng::Color::White());
+}
+
+// The category follows its page, and its tile asks for the picture on each change: a damaged
+// finished picture must be tried once, not every frame, and its tile shows the missing mark.
+TEST_F(ThumbnailQueue, ADamagedSavedPictureIsAskedForOnce) {
+  Put("x_share.raw", {1, 2, 3, 4});
+  auto page = std::make_shared<ColoringPageModel>("x", ColoringPageTypes::LoadedColoringPage);
+  auto category = std::make_shared<CategoryModel>("Saved", ColoringPageCategoryType::Saved);
+  category->SetColoringPageAsThumbnail(page);
+  int asked = 0;
+  category->OnColoringPageCategoryChanged.Add([&] {
+    ++asked;
+    page->GetThumbnailBatched();
+  });
+  page->GetThumbnailBatched();
+  Frames(30);
+  EXPECT_TRUE(page->PictureMissing);
+  EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                          [](const std::string& l) { return l.find("SaveLoad: empty texture: x") != std::string::npos; }),
+            1);
+  EXPECT_LE(asked, 2);
 }
 
 // An alpha-only sprite is drawn in the image's tint where it has ink, and leaves the rest alone.
