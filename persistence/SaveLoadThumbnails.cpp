@@ -16,6 +16,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/SurfaceTexture.h"
 
 namespace {
 
@@ -119,8 +120,11 @@ std::shared_ptr<eng::Sprite> SaveLoad::LoadOriginalThumbnail(ColoringPageModel& 
   }
   double aspect = static_cast<double>(texture->width()) / texture->height();
   texture->filterMode = eng::FilterMode::Bilinear;
-  if (!texture->Resize(width, std::max(1, static_cast<int>(std::floor(width / aspect))))) return nullptr;
+  // Ink first, then one filtered pass over a quarter of the bytes: this runs in a frame the user sees.
   texture = AlphaOnly(std::move(texture));
+  eng::Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  texture = eng::ResampledTexture(*texture, whole, width, std::max(1, static_cast<int>(std::floor(width / aspect))));
+  if (!texture) return nullptr;
   coloringPage.PictureMissing = false;
   QuorvelIO::SaveTextureBinary(*texture, cached + QuorvelIO::FILE_EXTENSION_RAW, true);
   return WholeSprite(std::move(texture));

@@ -226,8 +226,7 @@ void Image::DrawSimpleSprite(RenderContext& context, const Rect& to, const Color
   bool same = size == lastSpriteSize_;
   lastSpriteSize_ = size;
   bool native = std::fabs(size.x - texels.width) < 0.5f && std::fabs(size.y - texels.height) < 0.5f;
-  if (native || !same || !context.matrix().IsAxisAligned() || texture.format() == TextureFormat::Alpha8 ||
-      size.x <= 0 || size.y <= 0) {
+  if (native || !same || !context.matrix().IsAxisAligned() || size.x <= 0 || size.y <= 0) {
     context.DrawTexture(texture, texels, to, tint);
     return;
   }

@@ -55,13 +55,14 @@ std::shared_ptr<Texture2D> TextureFromSurface(cairo_surface_t* surface) {
 }
 
 std::shared_ptr<Texture2D> ResampledTexture(const Texture2D& texture, const Rect& texels, int width, int height) {
-  if (texture.format() == TextureFormat::Alpha8 || texels.width <= 0 || texels.height <= 0) return nullptr;
+  if (texels.width <= 0 || texels.height <= 0 || width <= 0 || height <= 0) return nullptr;
   cairo_surface_t* whole = texture.Surface();
   if (!whole) return nullptr;
   double top = texture.height() - (texels.y + texels.height);
   // A sub-surface, so the filter pads at the sprite's own edges rather than reading its neighbours.
   cairo_surface_t* source = cairo_surface_create_for_rectangle(whole, texels.x, top, texels.width, texels.height);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  bool alphaOnly = texture.format() == TextureFormat::Alpha8;
+  cairo_surface_t* target = cairo_image_surface_create(alphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(target);
   cairo_scale(cr, width / texels.width, height / texels.height);
   cairo_set_source_surface(cr, source, 0, 0);

@@ -15,8 +15,9 @@ namespace eng {
 // Null for a surface that is not an ARGB32 or A8 image, or of a refused size.
 std::shared_ptr<Texture2D> TextureFromSurface(cairo_surface_t* surface);
 
-// `texels` (origin bottom-left) of a colour texture resampled to width x height with Cairo's good
-// filter (nearest for point-filtered textures); null for an Alpha8 texture or a refused size.
+// `texels` (origin bottom-left) of a texture resampled to width x height with Cairo's good filter
+// (nearest for point-filtered textures), in its own kind (an Alpha8 texture gives an Alpha8 one);
+// null for an empty or refused size.
 std::shared_ptr<Texture2D> ResampledTexture(const Texture2D& texture, const Rect& texels, int width, int height);
 
 }  // namespace eng
