@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "tests/support/ScopedEnv.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "tests/support/Files.h"
@@ -23,22 +24,7 @@ namespace fs = std::filesystem;
 using test_support::ReadAll;
 
 // Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 class ApplicationTest : public ::testing::Test {
  protected:

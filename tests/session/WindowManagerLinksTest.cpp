@@ -24,6 +24,7 @@
 #include "session/WindowManager.h"
 #include "tests/support/Files.h"
 #include "tests/support/SceneSingletons.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ class WindowManagerLinksTest : public ::testing::Test {
       handler << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << Record().string() << "\n";
     }
     fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
-    if (const char* path = std::getenv("PATH")) previousPath = path;
-    ::setenv("PATH", (folder / "bin").c_str(), 1);
+    path.emplace("PATH", (folder / "bin").c_str());
 
     windows = eng::GameObject::CreateIn(scene, "WindowManager")->AddComponent<WindowManager>();
     popup = eng::GameObject::CreateIn(scene, "OtherAppsPopup");
@@ -55,8 +55,6 @@ class WindowManagerLinksTest : public ::testing::Test {
   }
   ~WindowManagerLinksTest() override {
     eng::Log::RemoveListener(listener);
-    if (previousPath) ::setenv("PATH", previousPath->c_str(), 1);
-    else ::unsetenv("PATH");
     ResetSceneSingletonsForTests();
     fs::remove_all(folder);
   }
@@ -80,7 +78,8 @@ class WindowManagerLinksTest : public ::testing::Test {
   WindowManager* windows = nullptr;
   eng::GameObject* popup = nullptr;
   fs::path folder;
-  std::optional<std::string> previousPath;
+  // Only our stand-in handler is reachable, and the real PATH comes back after the test.
+  std::optional<test_support::ScopedEnv> path;
   std::vector<std::string> warnings;
   int listener = 0;
 };
