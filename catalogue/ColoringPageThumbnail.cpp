@@ -87,8 +87,11 @@ void ColoringPageThumbnail::Initialize(std::shared_ptr<ColoringPageModel> colori
   if (titled && specialIconTitleText) specialIconTitleText->SetText(page.SpecialIconTitle);
   UpdateTitle();
 
-  bool deleteShare = !page.IsSpecialIcon && page.Category && page.Category->EnableDeleteShareButton;
-  bool deleteDesign = !page.IsSpecialIcon && page.Category && page.Category->EnableDeleteButton;
+  // A button shows only when the scene has the popup it opens.
+  bool deleteShare = !page.IsSpecialIcon && page.Category && page.Category->EnableDeleteShareButton &&
+                     HasPopupFor(PopupType::DeleteDrawingFromGallery);
+  bool deleteDesign = !page.IsSpecialIcon && page.Category && page.Category->EnableDeleteButton &&
+                      HasPopupFor(PopupType::DeleteCreatedMandala);
   SetShown(deleteShareButton, deleteShare);
   SetShown(deleteButtonForCreatedMandala, deleteDesign);
 }
@@ -177,19 +180,22 @@ eng::Routine ColoringPageThumbnail::OpenPage() {
   }
 }
 
-void ColoringPageThumbnail::BtnDeleteDrawing() {
+void ColoringPageThumbnail::BtnDeleteDrawing() { OpenPopupForPage(PopupType::DeleteDrawingFromGallery); }
+
+void ColoringPageThumbnail::BtnDeleteCreatedMandala() { OpenPopupForPage(PopupType::DeleteCreatedMandala); }
+
+void ColoringPageThumbnail::BtnShareDrawing() { OpenPopupForPage(PopupType::ShareFromGallery); }
+
+void ColoringPageThumbnail::OpenPopupForPage(PopupType type) {
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups || !popups->HasPopupScreen(type) || !coloringPage) return;
   if (InitColoringpageIndex* index = InitColoringpageIndex::Instance()) index->CurrentActiveThumbnail = coloringPage;
-  if (PopupManager* popups = PopupManager::Instance()) popups->OpenPopup(PopupType::DeleteDrawingFromGallery);
+  popups->OpenPopup(type);
 }
 
-void ColoringPageThumbnail::BtnDeleteCreatedMandala() {
-  if (InitColoringpageIndex* index = InitColoringpageIndex::Instance()) index->CurrentActiveThumbnail = coloringPage;
-  if (PopupManager* popups = PopupManager::Instance()) popups->OpenPopup(PopupType::DeleteCreatedMandala);
-}
-
-void ColoringPageThumbnail::BtnShareDrawing() {
-  if (InitColoringpageIndex* index = InitColoringpageIndex::Instance()) index->CurrentActiveThumbnail = coloringPage;
-  if (PopupManager* popups = PopupManager::Instance()) popups->OpenPopup(PopupType::ShareFromGallery);
+bool ColoringPageThumbnail::HasPopupFor(PopupType type) {
+  PopupManager* popups = PopupManager::Instance();
+  return popups && popups->HasPopupScreen(type);
 }
 
 void ColoringPageThumbnail::SetThumbnailToTopOfPage() {

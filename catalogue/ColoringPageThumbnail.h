@@ -3,6 +3,7 @@
 // the page's changes, and opens the page on the canvas when tapped.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "catalogue/DataObjectChange.h"
@@ -15,6 +16,7 @@ class Image;
 class Text;
 }  // namespace eng
 class ColoringPageModel;
+enum class PopupType : int32_t;
 
 class ColoringPageThumbnail : public eng::Component {
  public:
@@ -63,6 +65,8 @@ class ColoringPageThumbnail : public eng::Component {
   void UpdateNewBadge();
   void UpdateTitle();
   eng::Routine OpenPage();
+  void OpenPopupForPage(PopupType type);
+  static bool HasPopupFor(PopupType type);
 
   // The page subscribed to, kept apart from `coloringPage` so a rebinding unsubscribes the old one.
   std::weak_ptr<ColoringPageModel> subscribed_;

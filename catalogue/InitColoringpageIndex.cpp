@@ -5,6 +5,7 @@
 
 #include "chrome/DeviceInfo.h"
 #include "chrome/SettingsTheme.h"
+#include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "session/WindowManager.h"
@@ -48,6 +49,7 @@ void InitColoringpageIndex::Awake() {
 
 void InitColoringpageIndex::OnDestroy() {
   WindowManager::OnAfterScreenChange.Remove(this);
+  SaveLoad::OnColoringSaved.Remove(this);
   CategoryModel::SetPageCounter(nullptr);
   Singleton<InitColoringpageIndex>::OnDestroy();
 }
@@ -58,19 +60,27 @@ void InitColoringpageIndex::Start() {
   PassThumbnailSizeToSaving();
   UseSavingLayerListingIfNoneSet();
   InitializeColoringPagesAtAppStart();
+  SubscribeToSaving();
   WindowManager::OnAfterScreenChange.Add([this](ScreenType from, ScreenType to) { OnAfterScreenChange(from, to); },
                                          this);
 }
 
 void InitColoringpageIndex::InitializeColoringPagesAtAppStart() {
+  DateTodayCoded = GetCurrentDayStringCoded();
   ColoringPagesIndex.clear();
   AddCatalogueColoringPages();
+  CreateDataListOfDailyPages();
   CreateAllSpecialCategories();
+  LoadOwnCreatedMandalasIntoIndex();
   LoadAndUpdateSavedColoringPagesToIndex();
   AddAllCategoriesToOverviewLayoutPanel();
   if (!SettingsTheme::UseCategories) AddSingleListToOverviewLayoutPanel();
+  CheckForANewDay();
+  CheckAndSetAllBatchedColoringPages();
   HideCategoryIfNoVisiblePagesPresent(C::Daily);
+  built_ = true;
   OnInitialisationFinished.Raise();
+  RemoveExistingThumbnailsFromDisk();
 }
 
 void InitColoringpageIndex::AddCatalogueColoringPages() {
@@ -103,8 +113,6 @@ void InitColoringpageIndex::CreateAllSpecialCategories() {
     CreateSpecialCategory(C::Popular)->SetThumbnail(popular.front()->GetThumbnailImmediately(false));
   if (SettingsTheme::EnableNewCategory) CreateSpecialCategory(C::New);
   CreateSpecialCategory(C::EmptyPage);
-  // Without the mandala creator the category has neither designs nor the tile that makes one.
-  ownDesign->SetPreferredVisibility(false);
 }
 
 InitColoringpageIndex::Page InitColoringpageIndex::AddColoringPageToIndex(const std::string& fileName,
@@ -130,8 +138,9 @@ InitColoringpageIndex::Page InitColoringpageIndex::AddColoringPageToIndex(const 
   const std::vector<std::string>& popular = SettingsTheme::popularColoringPages();
   page->PopularPage = page->PopularPage || std::find(popular.begin(), popular.end(), fileName) != popular.end();
 
-  // Batched release dates belong to the release schedule; until it exists every page counts as released.
-  if (category && !category->Thumbnail() && !category->ThumbColoringPage()) category->SetColoringPageAsThumbnail(page);
+  bool releasedByBatch = GetColoringPageBatchReleaseDate(fileName) <= ColoringPageModel::Now();
+  if (category && !category->Thumbnail() && !category->ThumbColoringPage() && releasedByBatch)
+    category->SetColoringPageAsThumbnail(page);
   return page;
 }
 
@@ -339,6 +348,8 @@ InitColoringpageIndex::Page InitColoringpageIndex::AddSavedColoringPageToIndex(c
     eng::Log::Warning("InitColor: saved drawing without a name: " + fullPath);
     return nullptr;
   }
+  // Deleting the drawing later works from its name and kind, so a path outside its folder is refused.
+  if (!SaveLoad::IsSafeName(fullPath)) return nullptr;
   Category saved = CreateSpecialCategory(C::Saved);
   if (GetColoringPageByName(name, saved)) return nullptr;
   ColoringPageTypes kind =

@@ -1,6 +1,7 @@
 // The catalogue at run time: every page the index knows and its categories in display order, built
-// at start from the theme's catalogue tables, the special categories and the saved drawings, and
-// the queries the session and the index screens ask of it. It also drives the index screen: one
+// at start from the theme's catalogue tables, the daily series, the special categories, the own
+// designs and the saved drawings, released by day and batch, and the queries the session and the
+// index screens ask of it. It also drives the index screen: one
 // tile per category in the overview, a category's panel of page tiles made on opening and slid in,
 // the way back to the overview, and the panels dropped while the user is on the canvas. The
 // saved-drawing listing is the saving layer's unless one is injected.
@@ -36,11 +37,22 @@ class Transform;
 enum class ScreenType : int32_t;
 
 // Where the gallery's drawings are found: the listed "_share" pictures with their last write times,
-// and the kind of drawing a listed path holds (by its folder).
+// and the kind of drawing a listed path holds (by its folder); the own designs' pictures likewise
+// (the saving layer's listing when none is given).
 struct SavedDrawingSource {
   using Listing = std::vector<std::pair<std::string, ColoringPageModel::Clock::time_point>>;
   std::function<Listing()> List;
   std::function<ColoringPageTypes(std::string_view)> KindOf;
+  std::function<Listing()> ListDesigns;
+};
+
+// The theme's release tables: the daily series in order, page name to batch number, batch number
+// to days after installation.
+struct ReleaseTables {
+  std::vector<std::string> dailyPages;
+  std::vector<std::pair<std::string, int>> pagesInBatch;
+  std::vector<std::pair<int, int>> daysBeforeBatch;
+  static ReleaseTables FromTheme();
 };
 
 class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
@@ -83,6 +95,9 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
 
   // Called after returning to the overview / after opening a category.
   std::function<void()> OnGotoIndex, OnCategoryOpened;
+  // Opens the mandala creator; set by the scene only when there is one, and then the own-design
+  // category shows the action tile that makes a design.
+  std::function<void()> ShowCreatorCanvas;
   // Test switches read by the page tiles.
   bool BetaShowColoringNameAsTitle = false;
   bool BetaShowColoringReleaseDateAsTitle = false;
@@ -100,10 +115,15 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // On return from the background, once the index exists: the day counter, the new day, the batches.
+  void OnApplicationPause(bool paused) override;
   bool WantsUpdate() const override { return false; }
 
   // Set by whoever wires the index into the scene, before it starts.
   void SetSavedDrawingSource(SavedDrawingSource source) { savedDrawings_ = std::move(source); }
+  // The theme's tables unless tests give others.
+  void SetReleaseTables(ReleaseTables tables) { releaseTables_ = std::move(tables); }
+  const ReleaseTables& Releases() const;
   // Fixes the random page picks, for tests and scripts.
   void SeedRandom(uint32_t seed) { random_.seed(seed); }
 
@@ -185,12 +205,54 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   // Empty when the drawing is already in the gallery or its name is unusable.
   Page AddSavedColoringPageToIndex(const std::string& fullPath);
 
-  // If the Daily category exists and none of its pages is hidden, its tile is hidden.
+  // The category's tile is hidden when none of its pages is visible.
   void HideCategoryIfNoVisiblePagesPresent(ColoringPageCategoryType type);
 
-  // Shows the empty-gallery text after `delay` when asked and the gallery has no pages; otherwise
-  // hides it the next frame.
+  // Shows the empty-gallery text after `delay` when asked and the gallery shows no drawing and no
+  // design; otherwise hides it the next frame.
   void tryEnableMyWorkEmptyText(bool tryToEnable, float delay);
+
+  // Own work (InitColoringpageIndexGallery.cpp).
+  // Rebuilds the own-design pages from the designs' pictures, newest first, leaving out deleted ones.
+  void LoadOwnCreatedMandalasIntoIndex();
+  // The own-design category shows when it has designs or a creator exists; its picture follows the
+  // newest design when there is no action tile.
+  void SetLayoutOwnDesignCategoryThumb();
+  // The tile that opens the mandala creator, first in the category's panel; only with a creator.
+  void AddCreateMyDesignButtonToCategory(const Category& category);
+  // "DeletedColoringPages" holds ";" + name for each deleted design. False, with a log line, for a
+  // name that cannot be listed.
+  static bool AddColoringPageToDeletedItems(std::string_view fileName);
+  // Exact names only; entries that are no design name are logged and match nothing.
+  static bool IsColoringPageDeleted(std::string_view fileName);
+  // The design stays on disk but is listed as deleted and leaves the index.
+  void RemoveCreatedMandalaFromGallery(const Page& coloringPage);
+  // Once the drawing's save and background writes have ended its files go, "_share" first; when that
+  // fails the tile stays and the user is told.
+  void DeleteSavedDrawingFromGallery(const Page& coloringPage);
+  // Whether a deletion is still waiting for a drawing's writes.
+  bool DeletingDrawing() const { return pendingDeletions_ > 0; }
+  // Destroys every tile of the page and takes it out of the index.
+  void RemoveColoringPage(const Page& coloringPage);
+  // The saving event's listener: a new design puts the catalogue at its top; the gallery goes to its top.
+  void OnColoringSaved(const std::string& coloringPageName, ColoringPageTypes coloringPageTypes,
+                       const std::shared_ptr<eng::Sprite>& imageThumbnail);
+  // Once per installation: the old "_total" pictures of the gallery's drawings go.
+  void RemoveExistingThumbnailsFromDisk();
+
+  // Release schedule (InitColoringpageIndexRelease.cpp).
+  // The daily series' pages in the Daily category, with their stored release days.
+  void CreateDataListOfDailyPages();
+  // Releases the next daily page when today is not the stored day (or no daily page is hidden).
+  void CheckForANewDay();
+  // The last page without a release time in the list (newest release first) gets today's.
+  void ReleaseNextDailyPage(const Pages& dailyPages);
+  // The installation time plus the days of the page's batch; kNotSet when it has none.
+  Clock::time_point GetColoringPageBatchReleaseDate(const std::string& fileName) const;
+  void CheckAndSetAllBatchedColoringPages();
+  void SetVisibilityOfTheNewCategory();
+  // Today's day code: "yyyy-MM-dd", or "yyyy-MM-dd HH:mm:ss" when the beta day counter counts seconds.
+  std::string GetCurrentDayStringCoded() const;
 
  private:
   void CreateAllSpecialCategories();
@@ -210,7 +272,18 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   void MoveOverview(bool inside);
   eng::GameObject* AddPageTile(eng::Transform* parent, const Page& coloringPage);
 
+  bool UseSecondsAsDays() const;
+  void ApplyStoredDailyDate(const Page& page);
+  Page CreateMyDesignButton();
+  // The own designs' tiles after the drawings in the gallery's panel.
+  void AddOwnDesignsToGalleryPanel();
+  void SubscribeToSaving();
+  eng::Routine DeletingSavedDrawing(Page coloringPage);
+
   bool isCategoryOpen = false;
+  bool built_ = false;
+  int pendingDeletions_ = 0;
+  std::optional<ReleaseTables> releaseTables_;
   eng::RoutineHandle removingPanels;
   eng::RoutineHandle myWorkEmptyText;
   SavedDrawingSource savedDrawings_;

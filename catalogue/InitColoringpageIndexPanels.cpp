@@ -95,10 +95,12 @@ void InitColoringpageIndex::OpenCategory(const Category& coloringPageCategory) {
     if (gallery) LoadAndUpdateSavedColoringPagesToIndex();
     CreateCategoryContainerFromTemplate(category);
     AddColoringPagesToCategoryContainer(category);
+    if (category->IndexCatType == C::OwnDesign) AddCreateMyDesignButtonToCategory(category);
   } else if (gallery) {
     LoadAndUpdateSavedColoringPagesToIndex();
     AddMissingColoringPagesToCategoryContainer(category);
   }
+  if (gallery) AddOwnDesignsToGalleryPanel();
   LoadAllThumbnailsOfCategoryBatched(category);
   MoveOverview(false);
   MoveCategoryPanel(category, true);
@@ -289,7 +291,10 @@ void InitColoringpageIndex::RemoveThumbnailsOfCategory(const Category& category)
   eng::Log::Info("Delete Category from scene: " + category->Name);
   eng::GameObject::Destroy(panel);
   category->CategoryContainer.reset();
-  for (const Page& page : GetColoringPagesOfCategory(category)) {
+  Pages shown = GetColoringPagesOfCategory(category);
+  if (category->IndexCatType == C::Saved)
+    for (const Page& design : GetColoringPagesSpecialCategory(C::OwnDesign)) shown.push_back(design);
+  for (const Page& page : shown) {
     auto gone = [](const eng::Ref<eng::GameObject>& tile) { return !tile || Doomed(tile.get()); };
     if (std::none_of(page->UIInstances.begin(), page->UIInstances.end(), gone)) continue;
     eng::Log::Info("Delete UIINSTANCE of: " + page->Name);
@@ -331,7 +336,9 @@ void InitColoringpageIndex::AddMissingColoringPagesToCategoryContainer(const Cat
 
 void InitColoringpageIndex::tryEnableMyWorkEmptyText(bool tryToEnable, float delay) {
   StopRoutine(myWorkEmptyText);
-  bool show = tryToEnable && GetColoringPagesSpecialCategory(C::Saved).empty();
+  // The gallery shows the own designs after the drawings, so the text is for a gallery with neither.
+  bool show = tryToEnable && GetColoringPagesSpecialCategory(C::Saved).empty() &&
+              GetColoringPagesSpecialCategory(C::OwnDesign).empty();
   myWorkEmptyText = StartRoutine(SetMyWorkEmptyTextAfter(show, show ? delay : 0));
 }
 

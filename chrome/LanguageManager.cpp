@@ -27,6 +27,14 @@ constexpr Entry kEnglish[] = {
     {"Index.MysteryPage", "Mystery page"},
     {"Index.Gallery", "My drawings"},
     {"MyWork.EmptyText", "Your drawings appear here once you have coloured a page."},
+    {"MyDesign.CreateTitle", "Make a design"},
+    {"Popup_message_delete_failed", "Your drawing could not be deleted. Please try again."},
+    {"Popup.DeleteDrawing.Title", "Delete this drawing?"},
+    {"Popup.DeleteDrawing.Message", "The drawing is removed from your gallery for good."},
+    {"Popup.DeleteDesign.Title", "Delete this design?"},
+    {"Popup.DeleteDesign.Message", "The design is removed from your designs for good."},
+    {"Popup.Delete.Cancel", "Keep"},
+    {"Popup.Delete.Confirm", "Delete"},
 };
 
 const std::string_view* Find(std::string_view term) {

@@ -14,6 +14,11 @@ void PopupManager::RegisterPopupScreen(PopupType type, eng::GameObject* panel) {
   if (panel) panel->SetActive(false);
 }
 
+bool PopupManager::HasPopupScreen(PopupType type) const {
+  auto it = AllPopupScreens.find(type);
+  return it != AllPopupScreens.end() && it->second;
+}
+
 void PopupManager::OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing,
                              std::function<void()> actionOnConfirm) {
   eng::Log::Info(std::string("Open Popup: ") + Name(type));

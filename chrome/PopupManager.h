@@ -58,6 +58,8 @@ class PopupManager : public Singleton<PopupManager> {
 
   // The scene builder registers each popup's panel.
   void RegisterPopupScreen(PopupType type, eng::GameObject* panel);
+  // Whether a panel is registered for the type, so a button can leave out a popup the scene lacks.
+  bool HasPopupScreen(PopupType type) const;
 
   void OpenPopup(PopupType type, std::function<void()> actionAfterPopupClosing = {},
                  std::function<void()> actionOnConfirm = {});

@@ -1,6 +1,8 @@
 #include "persistence/RawFileWriter.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,25 @@ namespace {
 
 constexpr const char* kTemporarySuffix = "_tmp";
 constexpr const char* kCompressionFailed = "compression failed";
+
+struct Unfinished {
+  std::string path;
+  eng::fs::PendingWrite pending;
+};
+
+// Writes may be asked for from more than one thread.
+std::mutex unfinishedMutex;
+std::vector<Unfinished>& UnfinishedWrites() {
+  static std::vector<Unfinished> writes;
+  return writes;
+}
+
+void Remember(const std::string& path, const eng::fs::PendingWrite& pending) {
+  std::lock_guard lock(unfinishedMutex);
+  std::vector<Unfinished>& writes = UnfinishedWrites();
+  std::erase_if(writes, [](const Unfinished& w) { return w.pending.done(); });
+  writes.push_back({path, pending});
+}
 
 void LogFailure(const std::string& path, const std::string& reason) {
   eng::Log::Warning("QuorvelIO: Writing RAW file failed: " + path + " (" + reason + ")");
@@ -32,7 +53,10 @@ eng::fs::PendingWrite RawFileWriter::Write(const std::string& absolutePath, Quor
     if (!result.produceError.empty()) LogFailure(absolutePath, result.produceError);
     else if (!result.write.ok()) LogFailure(absolutePath, result.write.error.message);
   };
-  return eng::fs::WriteInBackground(absolutePath, std::move(produce), kTemporarySuffix, std::move(ended));
+  eng::fs::PendingWrite pending =
+      eng::fs::WriteInBackground(absolutePath, std::move(produce), kTemporarySuffix, std::move(ended));
+  Remember(absolutePath, pending);
+  return pending;
 }
 
 void RawFileWriter::WaitForPendingWrites() { eng::fs::WaitForBackgroundWrites(); }
@@ -48,3 +72,12 @@ bool RawFileWriter::WriteNow(const std::string& absolutePath, QuorvelIO::RawText
   LogFailure(absolutePath, written.error.message);
   return false;
 }
+
+bool RawFileWriter::HasPendingWriteUnder(std::string_view absolutePrefix) {
+  std::lock_guard lock(unfinishedMutex);
+  std::vector<Unfinished>& writes = UnfinishedWrites();
+  std::erase_if(writes, [](const Unfinished& w) { return w.pending.done(); });
+  return std::any_of(writes.begin(), writes.end(),
+                     [&](const Unfinished& w) { return w.path.starts_with(absolutePrefix); });
+}
+

@@ -2,10 +2,12 @@
 // time, and a write asked for while that file's writer is busy replaces any write still waiting for
 // it, so writes to one file never interleave and the last one wins. Compression and encoding run on
 // the writer's thread. Each write goes to path + "_tmp" and is renamed over the old file; a failure
-// is logged and leaves the old file in place.
+// is logged and leaves the old file in place. The writer remembers its unfinished writes by path,
+// so deleting a drawing can wait until none of its files is still being written.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "persistence/QuorvelIO.h"
 #include "platform/FileSystem.h"
@@ -19,4 +21,6 @@ class RawFileWriter {
   static void WaitForPendingWrites();
   // Compresses (when asked), encodes and writes on the calling thread; false after logging.
   static bool WriteNow(const std::string& absolutePath, QuorvelIO::RawTexture raw);
+  // Whether a write asked for here to a path starting with `absolutePrefix` has not yet ended.
+  static bool HasPendingWriteUnder(std::string_view absolutePrefix);
 };

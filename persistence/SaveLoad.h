@@ -100,12 +100,10 @@ class SaveLoad : public Singleton<SaveLoad>, public ThumbnailSource {
   static FileListing getSavedDrawingFileNames();
   static FileListing GetCreatedMandalaColoringpageFileNames();
 
-  // Every file of the saved drawing; false for a refused name.
+  // Every file of the saved drawing, its "_share" pictures first: while one of them stays the
+  // drawing is still listed, so then nothing else is touched. False for a refused name or a
+  // "_share" picture that could not be deleted; the other files' failures are only logged.
   static bool DeleteSavedDrawing(ColoringPageTypes coloringPageType, std::string_view name);
-  // A created design keeps its file; its name is added to "DeletedColoringPages".
-  static bool DeleteCreatedMandala(std::string_view name);
-  // A plain text search in "DeletedColoringPages", so a name that begins a deleted one counts too.
-  static bool IsCreatedMandalaDeleted(std::string_view name);
   // What a failed save may have left under save path `name` (and `mandalaname` for the design's
   // own picture and thumbnails).
   static void cleanupFailedSave(std::string_view name, std::string_view mandalaname);
@@ -143,6 +141,9 @@ class SaveLoad : public Singleton<SaveLoad>, public ThumbnailSource {
   bool WantsUpdate() const override { return false; }
 
   bool BusySaving() const { return busySaving; }
+  // A save runs, or a background write to a file of save path P (folder prefix + base name) has not
+  // ended; deleting the drawing then could let a late rename bring a file back.
+  bool WritingDrawing(std::string_view savePath) const;
   bool SavingSuccess() const { return savingSuccess; }
   bool IsColoringPageSavedInThisSession() const { return savedInThisSession; }
 

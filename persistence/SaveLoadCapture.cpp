@@ -7,6 +7,7 @@
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/ZoomContainer.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "catalogue/RemoteSettings.h"
 #include "chrome/PopupManager.h"
 #include "core/AppOptions.h"
@@ -160,10 +161,10 @@ std::string SaveLoad::SaveCreatedMandala() {
   static std::mt19937_64 random{AppOptions::Get().seed.value_or(std::random_device{}())};
   std::uniform_real_distribution<double> fraction(0.0, 1.0);
   std::string name = GetNameForCreatedMandala(fraction(random));
-  // A name already on disk, or the beginning of a deleted design's name, would hide or replace a design.
+  // A name already on disk, or a deleted design's name, would hide or replace a design.
   auto used = [](const std::string& candidate) {
     return QuorvelIO::Exists(SUB_DIRECTORY_CREATED_MANDALA_CLEAN + "/" + candidate + ".png") ||
-           IsCreatedMandalaDeleted(candidate);
+           InitColoringpageIndex::IsColoringPageDeleted(candidate);
   };
   while (used(name)) name = GetNameForCreatedMandala(fraction(random));
   if (SaveCreatedMandala(SUB_DIRECTORY_CREATED_MANDALA_CLEAN + "/" + name)) return name;

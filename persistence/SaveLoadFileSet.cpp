@@ -4,6 +4,7 @@
 #include <random>
 
 #include "persistence/AppSettings.h"
+#include "persistence/RawFileWriter.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveRecordsXml.h"
 #include "platform/Log.h"
@@ -26,6 +27,8 @@ bool ContainsDigitGroups(std::string_view name, int groups, bool leadingUndersco
   }
   return false;
 }
+
+constexpr std::string_view kShareMark = "_share";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -210,18 +213,27 @@ SaveLoad::FileListing SaveLoad::GetCreatedMandalaColoringpageFileNames() {
 
 bool SaveLoad::DeleteSavedDrawing(ColoringPageTypes coloringPageType, std::string_view name) {
   if (!IsSafeName(name)) return false;
-  return DeleteFiles(GetOriginalFolderBasedOnColoringType(coloringPageType) + std::string(name), FilesOfSavedDrawing());
-}
-
-bool SaveLoad::DeleteCreatedMandala(std::string_view name) {
-  if (!IsSafeName(name)) return false;
-  std::string deleted = eng::Settings::GetString(DELETED_COLORING_PAGES_KEY);
-  eng::Settings::SetString(DELETED_COLORING_PAGES_KEY, deleted + ";" + std::string(name));
+  std::string p = GetOriginalFolderBasedOnColoringType(coloringPageType) + std::string(name);
+  std::vector<std::string> others;
+  for (const std::string& suffix : FilesOfSavedDrawing()) {
+    if (!suffix.starts_with(kShareMark)) {
+      others.push_back(suffix);
+      continue;
+    }
+    std::string share = p + suffix;
+    if (QuorvelIO::Exists(share) && !QuorvelIO::Delete(share)) {
+      eng::Log::Warning("SaveLoad: the shared picture " + share + " stays, so the drawing's other files are kept");
+      return false;
+    }
+  }
+  if (!DeleteFiles(p, others)) eng::Log::Warning("SaveLoad: some files of " + p + " could not be deleted");
   return true;
 }
 
-bool SaveLoad::IsCreatedMandalaDeleted(std::string_view name) {
-  return eng::Settings::GetString(DELETED_COLORING_PAGES_KEY).find(name) != std::string::npos;
+bool SaveLoad::WritingDrawing(std::string_view savePath) const {
+  if (busySaving) return true;
+  std::string absolute;
+  return QuorvelIO::ResolvePath(savePath, absolute) && RawFileWriter::HasPendingWriteUnder(absolute);
 }
 
 void SaveLoad::cleanupFailedSave(std::string_view name, std::string_view mandalaname) {

@@ -51,6 +51,7 @@ void Finish(PendingWrite::State& state) {
 void Run(const std::string& path, Job& job) {
   BackgroundResult& result = job.state->result;
   try {
+    if (std::chrono::milliseconds delay = BackgroundWriteDelay(); delay.count() > 0) std::this_thread::sleep_for(delay);
     std::string reason;
     std::vector<uint8_t> bytes = job.produce(reason);
     if (bytes.empty()) result.produceError = reason.empty() ? "nothing to write" : reason;

@@ -34,6 +34,7 @@ struct FaultSeam {
   std::mutex mutex;
   std::array<Fault, 4> faults;
   FailingWrites failing;
+  std::chrono::milliseconds writeDelay{0};
 };
 
 FaultSeam& Seam() {
@@ -183,11 +184,24 @@ void FailWritesAfter(int n, int errnoValue) {
   seam.failing = {true, std::max(n, 0), errnoValue > 0 ? errnoValue : EIO};  // 0 would read as success
 }
 
+void SlowBackgroundWrites(std::chrono::milliseconds extra) {
+  FaultSeam& seam = Seam();
+  std::lock_guard lock(seam.mutex);
+  seam.writeDelay = std::max(extra, std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds BackgroundWriteDelay() {
+  FaultSeam& seam = Seam();
+  std::lock_guard lock(seam.mutex);
+  return seam.writeDelay;
+}
+
 void ClearFaults() {
   FaultSeam& seam = Seam();
   std::lock_guard lock(seam.mutex);
   seam.faults = {};
   seam.failing = {};
+  seam.writeDelay = {};
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, FileError& error) {

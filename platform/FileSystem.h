@@ -154,6 +154,10 @@ void InjectFault(FaultOp op, int nth, int errnoValue);
 // WriteAll (zip extraction makes one WriteAll call per buffer); appends to the log are not counted
 // and never fail this way, so the log still tells what happened.
 void FailWritesAfter(int n, int errnoValue = ENOSPC);
+// Slow storage from now on: every background write waits `extra` on its writer thread before it
+// starts, until ClearFaults (or a zero). Saves and deletes then overlap as on a slow phone.
+void SlowBackgroundWrites(std::chrono::milliseconds extra);
+std::chrono::milliseconds BackgroundWriteDelay();
 void ClearFaults();
 
 }  // namespace eng::fs

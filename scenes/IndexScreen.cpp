@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "catalogue/CategoryPanel.h"
@@ -11,6 +12,7 @@
 #include "catalogue/IndexLayout.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/LanguageManager.h"
+#include "chrome/PopupManager.h"
 #include "core/AppOptions.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/SvgImage.h"
 #include "platform/ui/Text.h"
 #include "scenes/CanvasUi.h"
+#include "scenes/GalleryPopups.h"
 #include "scenes/SceneValues.h"
 #include "scenes/Style.h"
 #include "session/Coloring.h"
@@ -152,6 +155,20 @@ GameObject* CategoryPanelTemplate(Transform* parent) {
   return panel;
 }
 
+// A round white delete button in the tile's lower right corner, over the picture; hidden until the
+// tile's page is shown with it.
+GameObject* TileDeleteButton(const char* name, GameObject* tile, std::function<void()> onTap) {
+  Vec2 corner{-style::ICON_BUTTON / 2, style::ICON_BUTTON / 2};
+  eng::Button* button = IconButton(name, tile->transform(), {1, 0}, corner, style::ICON_DELETE);
+  if (auto* disc = button->gameObject()->GetComponent<eng::Image>()) {
+    disc->SetColor(style::SURFACE);
+    disc->SetShadow(Shadow(style::SHADOW_CARD));
+  }
+  button->onClick.Add(std::move(onTap));
+  button->gameObject()->SetActive(false);
+  return button->gameObject();
+}
+
 // A page tile: a white card holding the picture, a wait mark until it arrives, the "new" badge.
 GameObject* PageTileTemplate(Transform* parent) {
   GameObject* tile = Place("PageTile", parent, {0, 0}, {0.5f, 0.5f}, {}, {100, 100});
@@ -189,14 +206,15 @@ GameObject* PageTileTemplate(Transform* parent) {
   thumb->specialIconTitleText = Label("Text", special->transform(), "", style::FONT_BODY,
                                       style::TYPE_LABEL * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
   special->SetActive(false);
-  // The gallery's and the designs' tile buttons come with deleting and sharing; until then the
-  // places stay empty.
-  thumb->deleteShareButton = Place("DeleteShare", tile->transform(), {1, 0}, {1, 0}, {}, {0, 0});
-  thumb->deleteButtonForCreatedMandala = Place("DeleteDesign", tile->transform(), {1, 0}, {1, 0}, {}, {0, 0});
-
   auto* button = tile->AddComponent<eng::Button>();
   PressedTint(button, card);
   eng::Ref<ColoringPageThumbnail> ref = thumb;
+  thumb->deleteShareButton = TileDeleteButton("DeleteDrawing", tile, [ref] {
+    if (ColoringPageThumbnail* t = ref.get()) t->BtnDeleteDrawing();
+  });
+  thumb->deleteButtonForCreatedMandala = TileDeleteButton("DeleteDesign", tile, [ref] {
+    if (ColoringPageThumbnail* t = ref.get()) t->BtnDeleteCreatedMandala();
+  });
   button->onClick.Add([ref] {
     if (ColoringPageThumbnail* t = ref.get()) t->OnClick();
   });
@@ -390,6 +408,8 @@ GameObject* IndexScreen::Build(eng::Scene& scene, Transform* uiRoot) {
     }
   };
   if (std::optional<uint64_t> seed = AppOptions::Get().seed) index->SeedRandom(static_cast<uint32_t>(*seed));
+  // Before the index starts, so the first tiles already know which popups exist.
+  GalleryPopups::Build(screen->transform(), *PopupManager::Instance());
   indexObject->SetActive(true);
   return screen;
 }

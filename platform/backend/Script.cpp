@@ -30,6 +30,7 @@ const std::map<std::string, ScriptSignature>& BuiltIns() {
       {"resume", {}},
       {"quit", {}},
       {"fail-writes", {{{K::CountOrOff, "N"}}}},
+      {"slow-writes", {{{K::CountOrOff, "MS"}}}},
       {"screenshot", {{{K::Path, "FILE"}}}},
       {"dump", {{{K::Path, "FILE"}}}},
       {"expect-pixel",

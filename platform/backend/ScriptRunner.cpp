@@ -1,6 +1,7 @@
 #include "platform/backend/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,13 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
            fs::FailWritesAfter(a[0].Int());
            Log::Info("Script: writes fail after " + a[0].text + " more");
          }
+         return ScriptOutcome::Ok();
+       }},
+      {"slow-writes",
+       [](ScriptRunner&, const Args& a) {
+         int ms = a[0].text == kScriptOff ? 0 : a[0].Int();
+         fs::SlowBackgroundWrites(std::chrono::milliseconds(ms));
+         Log::Info("Script: background writes take " + std::to_string(ms) + " ms more");
          return ScriptOutcome::Ok();
        }},
       {"screenshot",

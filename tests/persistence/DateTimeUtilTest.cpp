@@ -116,10 +116,14 @@ TEST_F(DateTimeUtilTest, TodayAndItsPartsAreFormattedFromNow) {
 
 TEST_F(DateTimeUtilTest, TheClockReadsTheLocalTimeOfTheSystemClock) {
   UseZone("XST-5:30");
-  std::time_t before = std::time(nullptr);
+  // The same clock on both sides: time() reads a coarser one that may lag a few milliseconds.
+  auto seconds = [] {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
+  };
+  std::time_t before = static_cast<std::time_t>(seconds());
   int64_t now = DateTimeUtil::ConvertToUnixTimestamp(DateTimeUtil::Now());
   EXPECT_GE(now, before);
-  EXPECT_LE(now, std::time(nullptr));
+  EXPECT_LE(now, seconds());
   std::tm local{};
   localtime_r(&before, &local);
   EXPECT_EQ(DateTimeUtil::GetFormattedCurrentDate() / 100 % 100, local.tm_mon + 1);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "PersistenceTest.h"
+#include "catalogue/InitColoringpageIndex.h"
 #include "persistence/AppSettings.h"
+#include "persistence/RawFileWriter.h"
 #include "persistence/SaveLoad.h"
+#include "platform/FileSystem.h"
 #include "platform/Settings.h"
+#include "platform/Texture.h"
 
 namespace {
 
@@ -141,6 +147,28 @@ TEST_F(SavedDrawingFiles, DeletingASavedDrawingRemovesEveryFileOfItAndNoOther) {
   EXPECT_EQ(Left("mystery"), std::vector<std::string>{"page_0719_05_12_10_11_13_share.raw"});
 }
 
+TEST_F(SavedDrawingFiles, AShareFileThatCannotBeDeletedKeepsEveryFileOfTheDrawing) {
+  const std::string p = "clear/coloring_19_05_12_10_11_12";
+  PutAll(p, {"_clean.raw", "_share.raw", ".xml", "_text.xml"});
+  std::vector<std::string> before = Left("clear");
+  eng::fs::InjectFault(eng::fs::FaultOp::Remove, 1, EACCES);
+  EXPECT_FALSE(SaveLoad::DeleteSavedDrawing(Kind::LoadedClearPage, "coloring_19_05_12_10_11_12"));
+  EXPECT_EQ(Left("clear"), before) << "the drawing is still listed, so none of its files may go";
+  eng::fs::ClearFaults();
+}
+
+TEST_F(SavedDrawingFiles, ADrawingCountsAsBeingWrittenUntilItsBackgroundWritesEnd) {
+  eng::fs::SlowBackgroundWrites(std::chrono::milliseconds(200));
+  auto picture = eng::Texture2D::Create(8, 8, eng::TextureFormat::RGB24);
+  eng::fs::PendingWrite write = QuorvelIO::SaveTextureBinary(*picture, "clear/coloring_1_clean.raw_saving_tmp", true);
+  std::string drawing = Abs("clear/coloring_1");
+  EXPECT_TRUE(RawFileWriter::HasPendingWriteUnder(drawing));
+  EXPECT_FALSE(RawFileWriter::HasPendingWriteUnder(Abs("clear/coloring_2")));
+  write.Wait();
+  eng::fs::SlowBackgroundWrites(std::chrono::milliseconds(0));
+  EXPECT_FALSE(RawFileWriter::HasPendingWriteUnder(drawing));
+}
+
 TEST_F(SavedDrawingFiles, AFailedSaveIsCleanedUpIncludingTheDesignPictureNames) {
   const std::string n = "coloredMandala//mandala_519_05_12_10_11_12";
   PutAll(n, {".xml", "_text.xml", "_clean.raw", "_share.raw", ".png", "_thumb.jpg"});
@@ -153,8 +181,8 @@ TEST_F(SavedDrawingFiles, NamesThatReachOutsideAreRefused) {
   for (std::string name : {"../keep", "/keep", "C:keep", "clear/../../x", ""}) {
     log.Clear();
     EXPECT_FALSE(SaveLoad::DeleteSavedDrawing(Kind::LoadedColoringPage, name)) << name;
-    EXPECT_FALSE(SaveLoad::DeleteCreatedMandala(name)) << name;
     EXPECT_TRUE(log.Contains("SaveLoad: Refused the name")) << name;
+    EXPECT_FALSE(InitColoringpageIndex::AddColoringPageToDeletedItems(name)) << name;
   }
   EXPECT_TRUE(Has("keep_share.raw"));
   EXPECT_EQ(eng::Settings::GetString(SaveLoad::DELETED_COLORING_PAGES_KEY), "");
@@ -177,16 +205,26 @@ TEST_F(SavedDrawingFiles, TheGalleryListingReadsShareFilesFolderByFolder) {
                                             "mystery/m1_share.raw"}));
 }
 
-TEST_F(SavedDrawingFiles, ADeletedDesignKeepsItsFileAndCountsAsDeletedByTextSearch) {
+TEST_F(SavedDrawingFiles, ADeletedDesignKeepsItsFileAndOnlyItsExactNameCountsAsDeleted) {
   PutFile("createdMandala/mandala_123.png", "x");
   PutFile("createdMandala/mandala_12.png", "x");
   PutFile("createdMandala/mandala_9.png", "x");
-  ASSERT_TRUE(SaveLoad::DeleteCreatedMandala("mandala_123"));
+  ASSERT_TRUE(InitColoringpageIndex::AddColoringPageToDeletedItems("mandala_123"));
+  ASSERT_TRUE(InitColoringpageIndex::AddColoringPageToDeletedItems("mandala_123"));
   EXPECT_EQ(eng::Settings::GetString(SaveLoad::DELETED_COLORING_PAGES_KEY), ";mandala_123");
   EXPECT_EQ(SaveLoad::GetCreatedMandalaColoringpageFileNames().size(), 3u);
-  EXPECT_TRUE(SaveLoad::IsCreatedMandalaDeleted("mandala_123"));
-  EXPECT_TRUE(SaveLoad::IsCreatedMandalaDeleted("mandala_12"));  // begins the deleted name
-  EXPECT_FALSE(SaveLoad::IsCreatedMandalaDeleted("mandala_9"));
+  EXPECT_TRUE(InitColoringpageIndex::IsColoringPageDeleted("mandala_123"));
+  EXPECT_FALSE(InitColoringpageIndex::IsColoringPageDeleted("mandala_12"));
+  EXPECT_FALSE(InitColoringpageIndex::IsColoringPageDeleted("mandala_9"));
+}
+
+TEST_F(SavedDrawingFiles, JunkInTheDeletedListIsLoggedAndMatchesNothing) {
+  eng::Settings::SetString(SaveLoad::DELETED_COLORING_PAGES_KEY, ";;mandala_5;../mandala_6; ;;mandala_7;");
+  EXPECT_TRUE(InitColoringpageIndex::IsColoringPageDeleted("mandala_5"));
+  EXPECT_TRUE(InitColoringpageIndex::IsColoringPageDeleted("mandala_7"));
+  EXPECT_FALSE(InitColoringpageIndex::IsColoringPageDeleted("mandala_6"));
+  EXPECT_FALSE(InitColoringpageIndex::IsColoringPageDeleted(""));
+  EXPECT_TRUE(log.Contains("no design name: \"../mandala_6\""));
 }
 
 }  // namespace
