@@ -99,6 +99,7 @@ void DrawerMain::ChangeDrawingModeToFill(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::fill);
   ActivateTool(drawerFloodfill, true);
+  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetVisible);
 }
 
@@ -106,12 +107,14 @@ void DrawerMain::ChangeDrawingModeToStamp(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::stamp);
   ActivateTool(drawerStampLine, true);
+  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
 }
 
 void DrawerMain::ChangeDrawingModeToText(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::text);
   ActivateTool(drawerText, true);
+  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
@@ -119,6 +122,7 @@ void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (!on) return;
   SetActiveDrawingMode(DrawingModes::erase);
   ActivateTool(drawerEraserLine, false);
+  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
 }
 
 void DrawerMain::SetFloodfillEnabled(bool status) {
@@ -127,6 +131,12 @@ void DrawerMain::SetFloodfillEnabled(bool status) {
     ChangeDrawingModeToLine(true);
     WindowManager::Instance()->ActivateDrawingToolButton("Line", false);
   }
+}
+
+void DrawerMain::ActivateRainbow() {
+  if (activeDrawingMode != DrawingModes::erase) return;
+  ChangeDrawingModeToLine(true);
+  WindowManager::Instance()->ActivateDrawingToolButton("Line", false);
 }
 
 // A new colour while erasing goes back to the tool used before the eraser.
@@ -158,7 +168,8 @@ void DrawerMain::BtnConfirmedClearTheCanvas() {
   ClearCanvas();
   ZoomContainer::Instance()->ZoomOut();
   Coloring* coloring = Coloring::Instance();
-  const CurrentDrawingModel* drawing = coloring->CurrentDrawing();
+  const CurrentDrawingModel* drawing = coloring ? coloring->CurrentDrawing() : nullptr;
+  if (!drawing) return;
   const auto& page = drawing->ColoringPage;
   if (WindowManager::Instance()->ActiveScreen() == ScreenType::canvas && page && page->IsNormalColoringPage()) {
     FillDrawer* fill = FillDrawer::Instance();

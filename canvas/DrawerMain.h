@@ -17,10 +17,12 @@
 #include "core/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 namespace eng {
+class GameObject;
 class Image;
-}
+}  // namespace eng
 // The screen manager's (session/WindowManager.h).
 enum class ScreenType : int32_t;
 enum class ScreenName : int32_t;
@@ -55,6 +57,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   void ChangeDrawingModeToText(bool on);
   void ChangeDrawingModeToEraser(bool on);
   void SetFloodfillEnabled(bool status);
+  // The rainbow brush belongs to the line tool: erasing gives way to it.
+  void ActivateRainbow();
   DrawingModes ActiveDrawingMode() const { return activeDrawingMode; }
   void SetActiveDrawingMode(DrawingModes mode);
 
@@ -76,6 +80,17 @@ class DrawerMain : public Singleton<DrawerMain> {
   void removeLastUndoStack();
   void clearUndoStack();
   const std::vector<UndoStackObject>& UndoStack() const { return undoStack; }
+
+  // What a stamp or text touch is dragging, set by stamps and texts; forgotten when the touch ends.
+  void SetDragTarget(eng::GameObject* target) { dragTarget = target; }
+  eng::GameObject* DragTarget() const { return dragTarget.get(); }
+  bool StampMotherTouched() const { return stampMotherTouched; }
+  void SetStampMotherTouched(bool touched) { stampMotherTouched = touched; }
+  bool TextMotherTouched() const { return textMotherTouched; }
+  void SetTextMotherTouched(bool touched) { textMotherTouched = touched; }
+  bool BoolDrawing() const { return boolDrawing; }
+  // When the current touch went down (engine time), for tools that tell a click from a hold.
+  double TimeStartTouch() const { return timeStartTouch; }
 
   // Flags and counters
   bool DrawingEnabled() const { return drawingEnabled; }
@@ -108,6 +123,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   void handleDrawingAction(eng::Vec2 position, bool pressed, bool held, bool released);
   void BeginStrokeOnTool();
   void ResetStrokeFlags();
+  void ForgetDragging();
   void CancelCurrentStroke();
   void EndTouch();
   void ActivateTool(IDrawer* drawer, bool becomesPrevious);
@@ -148,4 +164,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool boolDrawing = false;
   bool boolBeginOverGui = false;
   bool fingerIsSwipingOnBottomGUI = false;
+  bool stampMotherTouched = false;
+  bool textMotherTouched = false;
+  eng::Ref<eng::GameObject> dragTarget;
 };

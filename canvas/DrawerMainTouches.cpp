@@ -201,6 +201,7 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
       boolSaveNecessary = true;
     }
     ResetStrokeFlags();
+    dragTarget.reset();
     OnTouchEndOnDrawing.Raise();
   }
 }
@@ -224,6 +225,13 @@ void DrawerMain::CancelCurrentStroke() {
   if (!boolBeginDrawn) return;
   if (activeDrawer) activeDrawer->CancelCurrentDrawingAction();
   ResetStrokeFlags();
+  ForgetDragging();
+}
+
+void DrawerMain::ForgetDragging() {
+  dragTarget.reset();
+  stampMotherTouched = false;
+  textMotherTouched = false;
 }
 
 void DrawerMain::EndTouch() {
@@ -234,6 +242,7 @@ void DrawerMain::EndTouch() {
   handlingSingleFingerDrag = false;
   handlingMultipleFingerInput = false;
   ResetStrokeFlags();
+  ForgetDragging();
   boolBeginOverGui = false;
   fingerIsSwipingOnBottomGUI = false;
   distance = 0;

@@ -62,6 +62,10 @@ void DrawerMain::TakeBack(const UndoStackObject& entry) {
         renderer->SetSortingOrder(static_cast<int>(std::lround(-100 * entry.prevPosition.z)));
       break;
     }
+    case UndoAction::RemoveStamp:
+    case UndoAction::RemoveText:
+      object->SetActive(true);
+      break;
     case UndoAction::ChangeGradient:
       if (auto* area = object->GetComponent<fillArea>()) {
         eng::Vec3 scale = ZoomContainer::Instance()->CurrentZoomFactor();

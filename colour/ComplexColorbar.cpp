@@ -6,6 +6,7 @@
 
 #include "canvas/DrawerMain.h"
 #include "canvas/InputKeyManager.h"
+#include "canvas/LineDrawer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "colour/PencilImages.h"
 #include "colour/PushDown.h"
@@ -24,7 +25,9 @@ std::string ColorText(const eng::Color& c) {
   return text;
 }
 
+// The rainbow pencil's picture carries its colours, so its image's colour matches none.
 bool HasColor(const eng::GameObject* pencil, const eng::Color& color) {
+  if (pencil->name() == PushDown::RAINBOW_PENCIL_NAME) return false;
   const eng::Image* image = PencilImages::ImageOf(pencil);
   return image && image->color() == color;
 }
@@ -68,13 +71,18 @@ void ComplexColorbar::OnDestroy() {
 }
 
 // The rebuild puts the strip back where the last colour was chosen before the line tool's
-// afterColorChange registers that position again.
+// afterColorChange registers that position again. Only the line tool draws in rainbow colours.
 void ComplexColorbar::FollowDrawingMode(DrawingModes mode) {
-  if (mode == DrawingModes::line || mode == DrawingModes::fill) RebuildColorBar();
+  if (mode != DrawingModes::line && mode != DrawingModes::fill) return;
+  ShowRainbowOption(mode == DrawingModes::line);
+  RebuildColorBar();
 }
 
 void ComplexColorbar::Start() {
-  baseColorPencilContainerWidth = ContainerWidth();
+  if (!lineDrawObject)
+    if (eng::GameObject* tool = eng::GameObject::FindIncludingInactive(LINE_DRAWER_OBJECT_NAME))
+      lineDrawObject = tool->GetComponent<LineDrawer>();
+  baseColorPencilContainerWidth = ContainerWidth() - RainbowOptionWidth();
   listensForRemoteVersion = WaitsForRemoteVersion();
   SetColorBarSelectionVersion(GetActiveSelectionBarVersion());
 }
@@ -110,10 +118,16 @@ eng::GameObject* ComplexColorbar::RaisedPencil() const {
   return nullptr;
 }
 
+// A colour chosen while erasing reaches only the eraser, so the line tool hears it here too.
+void ComplexColorbar::ChooseColor(const eng::Image* image) {
+  DrawerMain::Instance()->ChangeCurColor(image);
+  if (LineDrawer* line = lineDrawObject.get(); line && line->UseRainbow()) line->ChangeColor();
+}
+
 void ComplexColorbar::SelectPrimaryColor(eng::GameObject* pencil) {
   const eng::Image* image = PencilImages::ImageOf(pencil);
   if (!image) return;
-  DrawerMain::Instance()->ChangeCurColor(image);
+  ChooseColor(image);
   ShowExtendBar* extendBar = ShowExtendBar::Instance();
   extendBar->ShowExtendBarColor(true);
   extendBar->SetColorsOfColorTintPicker(image);
@@ -124,7 +138,7 @@ void ComplexColorbar::SelectNewColorFromTintSelector(eng::GameObject* colorButto
   const eng::Image* image = PencilImages::ImageOf(colorButton);
   if (!image) return;
   eng::Color color = image->color();
-  DrawerMain::Instance()->ChangeCurColor(image);
+  ChooseColor(image);
   ShowExtendBar::Instance()->SetShown(false);
   AddColorToHystory(color, true, false);
 }
@@ -132,10 +146,34 @@ void ComplexColorbar::SelectNewColorFromTintSelector(eng::GameObject* colorButto
 void ComplexColorbar::SelectNewColorFromHistory(eng::GameObject* colorButton) {
   const eng::Image* image = PencilImages::ImageOf(colorButton);
   if (!image) return;
-  DrawerMain::Instance()->ChangeCurColor(image);
+  ChooseColor(image);
   colorButton->transform()->SetAsFirstSibling();
   ScrollTo(0);
   ColorScrollPosition = 0;
+}
+
+// Erasing gives way to the line tool first, which may take the current colour as it wakes.
+void ComplexColorbar::SelectRainbowPencil() {
+  DrawerMain::Instance()->ActivateRainbow();
+  if (LineDrawer* line = lineDrawObject.get()) line->ActivateRainbow();
+  RebuildColorBar();
+}
+
+void ComplexColorbar::ShowRainbowOption(bool shown) {
+  eng::GameObject* pencil = rainbowPencil.get();
+  if (!pencil || pencil->activeSelf() == shown) return;
+  pencil->SetActive(shown);
+  SetContainerWidth(ContainerWidth() + (shown ? pencilWidth : -pencilWidth));
+}
+
+float ComplexColorbar::RainbowOptionWidth() const {
+  const eng::GameObject* pencil = rainbowPencil.get();
+  return pencil && pencil->activeSelf() ? pencilWidth : 0;
+}
+
+bool ComplexColorbar::LineToolUsesRainbow() const {
+  const LineDrawer* line = lineDrawObject.get();
+  return line && line->UseRainbow();
 }
 
 void ComplexColorbar::BtnToggleHistoryPrimaryColorbar() { ToggleHistoryPrimaryColorbar(); }
@@ -186,11 +224,13 @@ eng::Routine ComplexColorbar::pushUpOnNextFrame(eng::Ref<eng::GameObject> pencil
   co_await eng::WaitSeconds{RAISE_DELAY_SECONDS};
   eng::GameObject* live = pencil.get();
   if (!live || live->IsDestroyRequested() || !live->activeInHierarchy()) co_return;
+  // A rainbow that ended while the raise waited leaves its pencil down.
+  if (live == rainbowPencil.get() && !LineToolUsesRainbow()) co_return;
   if (auto* push = live->GetComponent<PushDown>()) push->doPush();
 }
 
 void ComplexColorbar::ResetColorBar() {
-  SetContainerWidth(baseColorPencilContainerWidth);
+  SetContainerWidth(baseColorPencilContainerWidth + RainbowOptionWidth());
   for (eng::GameObject* pencil : CustomPencils()) eng::GameObject::Destroy(pencil);
   if (startColorPencil) DrawerMain::Instance()->ChangeCurColor(PencilImages::ImageOf(startColorPencil.get()));
   if (currentSelectionBarVersion == SelectionBarVersion::ComplexOnly && FreshPageIsOpen())
@@ -205,6 +245,11 @@ void ComplexColorbar::RebuildColorBar() {
   if (coloringPencilsContainer) coloringPencilsContainer->SetActive(true);
   DrawerMain* drawer = DrawerMain::Instance();
   DrawingModes mode = drawer->ActiveDrawingMode();
+  if (mode == DrawingModes::line && LineToolUsesRainbow()) {
+    RaisePencil(rainbowPencil.get());
+    ScrollTo(0);
+    return;
+  }
   if (mode == DrawingModes::erase || mode == DrawingModes::stamp) return;
   eng::Color current = drawer->CurColor();
   for (eng::GameObject* pencil : ActivePencils()) {

@@ -20,9 +20,11 @@
 
 namespace eng {
 class GameObject;
+class Image;
 class ScrollRect;
 class Transform;
 }  // namespace eng
+class LineDrawer;
 
 class ComplexColorbar : public Singleton<ComplexColorbar> {
  public:
@@ -37,6 +39,7 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   static inline const std::string DEFAULT_COLORBAR_VERSION = "ComplexPencils";
   static inline const char* DEFAULT_PENCIL_NAME = "ColorBackground";
   static inline const char* CUSTOM_PENCIL_NAME = "CustomColor";
+  static inline const char* LINE_DRAWER_OBJECT_NAME = "lineDrawerObject";
   static constexpr int64_t MAX_CUSTOM_COLORS = 6;
   static constexpr float DEFAULT_PENCIL_WIDTH = 53;
   static constexpr float RAISE_DELAY_SECONDS = 0.2f;
@@ -45,6 +48,7 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   using PencilTemplate = std::function<eng::GameObject*(eng::Transform* container)>;
 
   // Scene references.
+  eng::Ref<eng::GameObject> rainbowPencil;
   eng::Ref<eng::GameObject> coloringPencilsContainer;
   eng::Ref<eng::GameObject> startColorPencil;
   PencilTemplate motherHistoryPencil;
@@ -56,6 +60,9 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   eng::Ref<eng::GameObject> _scrollrectPencilBar;
   eng::Ref<eng::GameObject> _complexSingleTouchSelectorBar;
   eng::Ref<eng::GameObject> _complexDoubleTouchExtendedSelectorBar;
+  // The line tool, whose rainbow mode the rainbow pencil turns on; found on "lineDrawerObject" at
+  // start unless the scene set it.
+  eng::Ref<LineDrawer> lineDrawObject;
   // How much the container widens for each custom pencil added.
   float pencilWidth = DEFAULT_PENCIL_WIDTH;
 
@@ -63,6 +70,7 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   // 0 shows the left end of the strip, 1 the right end.
   float ColorScrollPosition = 0;
   bool ColorScrollShown = false;
+  // Without the rainbow pencil, which comes and goes with the line tool.
   float baseColorPencilContainerWidth = 0;
   // The remote setting "colorbar_version", until the remote settings say otherwise.
   std::string remoteColorbarVersion = DEFAULT_COLORBAR_VERSION;
@@ -76,6 +84,7 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   void SelectPrimaryColor(eng::GameObject* pencil);
   void SelectNewColorFromTintSelector(eng::GameObject* colorButton);
   void SelectNewColorFromHistory(eng::GameObject* colorButton);
+  void SelectRainbowPencil();
   void BtnToggleHistoryPrimaryColorbar();
 
   void AddColorToHystory(eng::Color color, bool doShowAsActive, bool forceAddAlsoIfExiststs);
@@ -94,6 +103,8 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
   void HidePrimaryColorSelector();
   void ToggleHistoryPrimaryColorbar();
   void ActivateRainbowTool(bool on);
+  // Shows or hides the rainbow pencil, widening or narrowing the strip by one pencil.
+  void ShowRainbowOption(bool shown);
 
   void ResetColorBar();
   void RebuildColorBar();
@@ -115,12 +126,15 @@ class ComplexColorbar : public Singleton<ComplexColorbar> {
 
  private:
   void FollowDrawingMode(DrawingModes mode);
+  void ChooseColor(const eng::Image* image);
   eng::Routine pushUpOnNextFrame(eng::Ref<eng::GameObject> pencil);
   void RaisePencil(eng::GameObject* pencil);
   void ScrollTo(float position);
   void SetContainerWidth(float width);
   float ContainerWidth() const;
   static bool WaitsForRemoteVersion();
+  bool LineToolUsesRainbow() const;
+  float RainbowOptionWidth() const;
 
   bool listensForRemoteVersion = false;
 };

@@ -30,6 +30,10 @@ class Renderer : public Component {
   virtual void Draw(RenderContext& context) const = 0;
   // Whether what Draw would draw changed since `stamp` (its own state or the textures it reads).
   virtual bool ChangedSince(uint64_t stamp) const { return changed_ > stamp; }
+  // Where in local space the picture changed since `stamp`, covering what was drawn there before
+  // as well as what is drawn now; asked only when ChangedSince(stamp). False when that is not
+  // known: then all of the old and the new bounds are drawn again.
+  virtual bool ChangedRect(uint64_t /*stamp*/, Rect& /*localOut*/) const { return false; }
   // Called on the main thread before Draw: make current what Draw reads (texture surfaces).
   virtual void PrepareDraw() const {}
   // Whether Draw covers all of LocalBounds with opaque pixels, so what lies under it need not be drawn.

@@ -30,6 +30,7 @@
 #include "scenes/CanvasUi.h"
 #include "scenes/ClearDrawingPopup.h"
 #include "scenes/ColourBarScreen.h"
+#include "scenes/DrawingTools.h"
 #include "scenes/IndexScreen.h"
 #include "scenes/SceneValues.h"
 #include "scenes/ScreenTransitions.h"
@@ -66,7 +67,8 @@ eng::SpriteRenderer* Layer(const std::string& name, Transform* parent, const cha
 
 // The drawing: saved picture, fill areas and line art, all under the zoom container. The paper is
 // the main camera's white background, which the drawing always covers the viewport with.
-void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
+// Returns the zoom container's content, under which finished strokes are placed.
+Transform* BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   GameObject* root = Sleeping(scene, "CanvasBackground");
   auto* layers = root->AddComponent<CanvasBackground>();
   GameObject* zoomObject = GameObject::Create("ZoomContainer", root->transform());
@@ -104,6 +106,7 @@ void BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   camera->SetCullingMask(eng::Layers::Mask({"Default"}));
   camera->SetBackgroundColor(SceneValues::PAPER);
   capture->AddComponent<SavingCameraControl>();
+  return content->transform();
 }
 
 // The viewport between the top bar and the bottom bars; the frame inside it is what the canvas
@@ -158,7 +161,31 @@ struct ToolBarParts {
   GameObject* bottom;
   GameObject* fillButton;
   eng::Toggle* fillToggle;
+  eng::Toggle* brushToggle;
+  eng::Toggle* eraserToggle;
 };
+
+// A tool's toggle in the group: a soft disc behind the icon and the accent colour while it is on;
+// turning it on selects the tool.
+eng::Toggle* ToolToggle(const std::string& name, Transform* bar, Vec2 anchor, const char* iconPath,
+                        eng::ToggleGroup* group, bool on, void (DrawerMain::*select)(bool)) {
+  GameObject* object = Place(name, bar, anchor, {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
+  Panel(object, eng::Color::Clear(), style::ICON_BUTTON / 2);
+  eng::Image* selectedDisc = Panel(Fill("Selected", object->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
+  selectedDisc->SetRaycastTarget(false);
+  eng::SvgImage* icon =
+      Icon(object->transform(), iconPath, style::ICON_BUTTON_ICON, on ? style::ACCENT : style::TEXT_SECONDARY);
+  auto* toggle = object->AddComponent<eng::Toggle>();
+  toggle->SetGraphic(selectedDisc);
+  toggle->SetGroup(group);
+  toggle->SetIsOnWithoutNotify(on);
+  eng::Ref<eng::SvgImage> iconRef = icon;
+  toggle->onValueChanged.Add([iconRef, select](bool isOn) {
+    if (iconRef) iconRef->SetColor(isOn ? style::ACCENT : style::TEXT_SECONDARY);
+    (DrawerMain::Instance()->*select)(isOn);
+  });
+  return toggle;
+}
 
 ToolBarParts BuildBottomBars(Transform* screen) {
   GameObject* bottom = Place("BottomBars", screen, {0.5f, 0}, {0.5f, 0}, {}, {0, kBottomHeight});
@@ -169,27 +196,18 @@ ToolBarParts BuildBottomBars(Transform* screen) {
           ->transform();
   auto slot = [](int i) { return Vec2{(i + 0.5f) / SceneValues::TOOL_BAR_ITEMS, 0.5f}; };
 
-  GameObject* fillObject = Place("Fill", bar, slot(0), {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
-  Panel(fillObject, eng::Color::Clear(), style::ICON_BUTTON / 2);
-  eng::Image* selectedDisc =
-      Panel(Fill("Selected", fillObject->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
-  selectedDisc->SetRaycastTarget(false);
-  eng::SvgImage* fillIcon = Icon(fillObject->transform(), style::ICON_FILL, style::ICON_BUTTON_ICON, style::ACCENT);
   auto* group = bar->gameObject()->AddComponent<eng::ToggleGroup>();
-  auto* toggle = fillObject->AddComponent<eng::Toggle>();
-  toggle->SetGraphic(selectedDisc);
-  toggle->SetGroup(group);
-  toggle->SetIsOnWithoutNotify(true);
-  eng::Ref<eng::SvgImage> iconRef = fillIcon;
-  toggle->onValueChanged.Add([iconRef](bool on) {
-    if (iconRef) iconRef->SetColor(on ? style::ACCENT : style::TEXT_SECONDARY);
-    DrawerMain::Instance()->ChangeDrawingModeToFill(on);
-  });
+  eng::Toggle* fill =
+      ToolToggle("Fill", bar, slot(0), style::ICON_FILL, group, true, &DrawerMain::ChangeDrawingModeToFill);
+  eng::Toggle* brush =
+      ToolToggle("Brush", bar, slot(1), style::ICON_BRUSH, group, false, &DrawerMain::ChangeDrawingModeToLine);
+  eng::Toggle* eraser =
+      ToolToggle("Eraser", bar, slot(2), style::ICON_ERASER, group, false, &DrawerMain::ChangeDrawingModeToEraser);
 
-  eng::Button* undo = IconButton("ToolBarUndo", bar, slot(1), {}, style::ICON_UNDO);
-  eng::Button* clear = IconButton("ToolBarClear", bar, slot(2), {}, style::ICON_CLEAR);
+  eng::Button* undo = IconButton("ToolBarUndo", bar, slot(3), {}, style::ICON_UNDO);
+  eng::Button* clear = IconButton("ToolBarClear", bar, slot(4), {}, style::ICON_CLEAR);
   UndoAndClear(undo, clear);
-  return {bottom, fillObject, toggle};
+  return {bottom, fill->gameObject(), fill, brush, eraser};
 }
 
 // Opens the page named on the command line once every manager has started; without one the app
@@ -261,10 +279,13 @@ void CanvasScreen::Build(eng::Scene& scene) {
   for (ShowExtendBar* bar : eng::Engine::Current()->FindComponents<ShowExtendBar>(true)) windows->extendBar = bar;
   windows->BlockAllUserInputPanel = blocker;
   windows->FillButton = tools.fillToggle;
+  windows->LineButton = tools.brushToggle;
+  windows->EraserButton = tools.eraserToggle;
   // The layers measure the viewport at start, so the UI is laid out now.
   canvas->Refresh();
 
-  BuildLayers(scene, viewport);
+  Transform* drawing = BuildLayers(scene, viewport);
+  DrawingTools::Build(scene, drawing);
 
   GameObject* dispatcher = Sleeping(scene, "DrawerMain");
   auto* drawer = dispatcher->AddComponent<DrawerMain>();

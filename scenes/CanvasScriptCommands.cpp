@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "canvas/DrawerMain.h"
+#include "canvas/EraserDrawer.h"
 #include "canvas/FillDrawer.h"
+#include "canvas/LineDrawer.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
@@ -20,6 +22,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/ScriptCommands.h"
 #include "platform/backend/StateReport.h"
+#include "platform/lines/LineRenderer.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/IndexScriptState.h"
 #include "session/Coloring.h"
@@ -173,6 +176,18 @@ ScriptOutcome SelectGradient(ScriptHost& host, const std::vector<ScriptValue>& a
                              "'" + args[0].text + "' is not a gradient (none, radial, diagonal, ripple)");
 }
 
+constexpr const char* kBrushNames = "glow, ThickLine, spray, stripes, hearts, stars, circles, slingers";
+
+ScriptOutcome SelectBrush(ScriptHost& host, const std::vector<ScriptValue>& args) {
+  if (!WaitForCanvasScreen(host)) return NoCanvasScreen();
+  LineDrawer* line = Existing<LineDrawer>();
+  if (!line) return ScriptOutcome::Fail(eng::kExitFailure, "the canvas has no line tool");
+  const std::string& name = args[0].text;
+  line->SetMaterial(name);
+  if (line->Material() == name) return ScriptOutcome::Ok();
+  return ScriptOutcome::Fail(eng::kExitBadInput, "'" + name + "' is not a brush (" + kBrushNames + ")");
+}
+
 std::string Number(double value) { return StateReport::JsonNumber(std::round(value * 100) / 100); }
 
 template <class T>
@@ -218,6 +233,27 @@ std::string Fills(FillDrawer& fill) {
   return std::to_string(
       std::count_if(areas.begin(), areas.end(), [](const auto& area) { return area.get() != nullptr; }));
 }
+template <class Tool>
+bool IsBeingDrawn(const eng::LineRenderer* line) {
+  Tool* tool = Existing<Tool>();
+  return tool && tool->CurrentLine() == line;
+}
+
+// The finished pieces lie under the zoom container; the piece being drawn joins them when its stroke
+// ends. The line prepared for the next stroke has drawn nothing yet.
+std::string Lines(ZoomContainer& zoom) {
+  int count = 0;
+  for (eng::LineRenderer* line : eng::Engine::Current()->FindComponents<eng::LineRenderer>(true)) {
+    const std::string& name = line->gameObject()->name();
+    bool stroke = name.starts_with(LineDrawer::LINE_NAME_PREFIX) || name.starts_with(EraserDrawer::LINE_NAME_PREFIX);
+    if (!stroke || line->gameObject()->IsDestroyRequested() || line->drawEnd() == 0) continue;
+    if (line->transform()->IsChildOf(zoom.transform()) || IsBeingDrawn<LineDrawer>(line) ||
+        IsBeingDrawn<EraserDrawer>(line))
+      ++count;
+  }
+  return std::to_string(count);
+}
+
 std::string Popup(PopupManager& popups) {
   return StateReport::JsonString(PopupManager::Name(popups.CurrentlyOpenPopup()));
 }
@@ -277,8 +313,9 @@ void RegisterStateKeys() {
   StateReport::Register("zoom", Read<ZoomContainer>(Zoom));
   StateReport::Register("undoCount", Read<DrawerMain>(UndoCount));
   StateReport::Register("fills", Read<FillDrawer>(Fills));
-  // Lines, stamps and texts arrive with their tools.
-  for (const char* key : {"lines", "stamps", "texts"}) StateReport::Register(key, [] { return std::string("0"); });
+  StateReport::Register("lines", Read<ZoomContainer>(Lines));
+  // Stamps and texts arrive with their tools.
+  for (const char* key : {"stamps", "texts"}) StateReport::Register(key, [] { return std::string("0"); });
   StateReport::Register("popup", Read<PopupManager>(Popup));
   StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
   StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));
@@ -303,6 +340,8 @@ void CanvasScriptCommands::Register() {
       {"select-colour", {{{K::Channel, "R"}, {K::Channel, "G"}, {K::Channel, "B"}}}, SelectColour},
       // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
       {"select-gradient", {{{K::Word, "TYPE"}, {K::Number, "INTENSITY"}}}, SelectGradient},
+      // Until the brush settings bar exists, scripts choose the line tool's brush directly.
+      {"select-brush", {{{K::Word, "NAME"}}}, SelectBrush},
   };
   for (const Command& command : kCommands)
     eng::ScriptCommands::Register(command.name, command.signature, command.action);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <numbers>
+#include <vector>
 
+#include "canvas/LineDrawer.h"
 #include "platform/Drawing.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -16,6 +18,30 @@ constexpr eng::Color kWoodGrain = style::Rgb(0xD9B88A);
 constexpr double kHighlightAlpha = 0.28;
 constexpr double kShadeAlpha = 0.14;
 constexpr double kOutlineAlpha = 0.22;
+// Bounds the walk round the rainbow brush's cycle, should it never come back to its start.
+constexpr size_t kMaxRainbowColours = 16;
+
+// The rainbow brush's colours in the order it cycles through them, from its first.
+std::vector<eng::Color> RainbowColours() {
+  std::vector<eng::Color> colours;
+  eng::Color c = LineDrawer::NextRainbowColor(eng::Color::Clear());
+  while (colours.size() < kMaxRainbowColours && (colours.empty() || c != colours.front())) {
+    colours.push_back(c);
+    c = LineDrawer::NextRainbowColor(c);
+  }
+  return colours;
+}
+
+// The colours at `t` from 0 (the first) to 1 (the last), blended between neighbours.
+eng::Color Blend(const std::vector<eng::Color>& colours, double t) {
+  int last = static_cast<int>(colours.size()) - 1;
+  if (last < 1) return colours.front();
+  double at = std::clamp(t, 0.0, 1.0) * last;
+  int i = std::min(static_cast<int>(at), last - 1);
+  float f = static_cast<float>(at - i);
+  const eng::Color &a = colours[i], &b = colours[i + 1];
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1};
+}
 
 std::shared_ptr<eng::Sprite> Draw(const ColourBarArt::PencilSize& size,
                                   const std::function<void(eng::Drawing&)>& paint) {
@@ -67,6 +93,20 @@ std::shared_ptr<eng::Sprite> ColourBarArt::PencilBody(const PencilSize& size) {
     SilhouettePath(d, size, 0);
     d.SetColor(eng::Color::White());
     d.Fill();
+  });
+}
+
+// One column of pixels at a time, each the rainbow's colour at its middle.
+std::shared_ptr<eng::Sprite> ColourBarArt::RainbowPencilBody(const PencilSize& size) {
+  std::vector<eng::Color> rainbow = RainbowColours();
+  return Draw(size, [&](eng::Drawing& d) {
+    SilhouettePath(d, size, 0);
+    d.Clip();
+    for (int x = 0; x < size.widthPx; ++x) {
+      d.Rectangle(x, 0, 1, size.heightPx);
+      d.SetColor(Blend(rainbow, (x + 0.5) / size.widthPx));
+      d.Fill();
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 // The pencil pictures of the colour bar, drawn at the size they are shown: the body, a white
 // silhouette the pencil's colour tints (the paint and the lead), and the untinted overlay of the
-// sharpened wood, the shading and a soft outline that keeps light pencils visible.
+// sharpened wood, the shading and a soft outline that keeps light pencils visible. The rainbow
+// pencil's body carries its own colours, the rainbow brush's, across its width.
 #pragma once
 
 #include <memory>
@@ -19,5 +20,6 @@ class ColourBarArt {
     int tipHeightPx;
   };
   static std::shared_ptr<eng::Sprite> PencilBody(const PencilSize& size);
+  static std::shared_ptr<eng::Sprite> RainbowPencilBody(const PencilSize& size);
   static std::shared_ptr<eng::Sprite> PencilOverlay(const PencilSize& size);
 };

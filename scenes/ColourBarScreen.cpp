@@ -1,9 +1,11 @@
 #include "scenes/ColourBarScreen.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "canvas/LineDrawer.h"
 #include "colour/ColorHistoryFormat.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
@@ -111,11 +113,10 @@ struct PencilArt {
   std::shared_ptr<eng::Sprite> overlay;
 };
 
-PencilArt MakePencilArt() {
+ColourBarArt::PencilSize PencilPixels() {
   float scale = static_cast<float>(eng::Screen::height()) / style::REFERENCE_HEIGHT;
   auto px = [scale](float units) { return std::max(1, static_cast<int>(units * scale + 0.5f)); };
-  ColourBarArt::PencilSize size{px(PENCIL_WIDTH), px(PENCIL_HEIGHT), px(PENCIL_CONE), px(PENCIL_TIP)};
-  return {ColourBarArt::PencilBody(size), ColourBarArt::PencilOverlay(size)};
+  return {px(PENCIL_WIDTH), px(PENCIL_HEIGHT), px(PENCIL_CONE), px(PENCIL_TIP)};
 }
 
 // A pencil's look: the tinted body and the overlay above it, resting at the strip's bottom.
@@ -163,7 +164,8 @@ StripParts BuildStrip(Transform* bar) {
   GameObject* container = Place("ColoringPencilsContainer", view->transform(), {0, 0}, {0, 0.5f}, {}, {});
   Transform* t = container->transform();
   t->SetAnchors({0, 0}, {0, 1});
-  constexpr int count = static_cast<int>(std::size(DEFAULT_PENCIL_COLOURS));
+  // The rainbow pencil and the colours; the dispatcher starts with the line tool, which shows it.
+  constexpr int count = static_cast<int>(std::size(DEFAULT_PENCIL_COLOURS)) + 1;
   t->SetSizeDelta({2 * STRIP_PADDING + count * PENCIL_WIDTH + (count - 1) * PENCIL_SPACING, 0});
   auto* layout = container->AddComponent<eng::HorizontalLayoutGroup>();
   layout->SetPadding({STRIP_PADDING, STRIP_PADDING, 0, 0});
@@ -243,6 +245,22 @@ GameObject* MakeCustomPencil(const CustomPencilParts& parts, Transform* containe
   return slot;
 }
 
+// A default pencil: a tap both chooses it with the bar and raises it.
+GameObject* DefaultPencil(const std::string& name, Transform* container, const PencilArt& art, eng::Color colour,
+                          std::function<void(ComplexColorbar&, GameObject*)> choose) {
+  GameObject* pencil = PencilSlot(name, container, art, colour);
+  eng::Ref<GameObject> pencilRef = pencil;
+  auto* button = pencil->AddComponent<eng::Button>();
+  button->SetTargetGraphic(pencil->transform()->Find("Body")->gameObject()->GetComponent<eng::Image>());
+  button->onClick.Add([pencilRef, choose] {
+    GameObject* live = pencilRef.get();
+    if (!live) return;
+    choose(*ComplexColorbar::Instance(), live);
+    if (auto* push = live->GetComponent<PushDown>()) push->doPush();
+  });
+  return pencil;
+}
+
 void RegisterStateKeys(eng::Ref<ComplexColorbar> bar, eng::Ref<ShowExtendBar> extendBar) {
   using eng::StateReport;
   StateReport::Register("customPencils", [bar] {
@@ -256,6 +274,11 @@ void RegisterStateKeys(eng::Ref<ComplexColorbar> bar, eng::Ref<ShowExtendBar> ex
     ComplexColorbar* live = bar.get();
     eng::ScrollRect* strip = live ? live->pencilScrollRect.get() : nullptr;
     return StateReport::JsonNumber(strip ? strip->horizontalNormalizedPosition() : 0);
+  });
+  StateReport::Register("rainbow", [bar] {
+    ComplexColorbar* live = bar.get();
+    const LineDrawer* line = live ? live->lineDrawObject.get() : nullptr;
+    return line && line->UseRainbow() ? "true" : "false";
   });
 }
 
@@ -272,23 +295,18 @@ void ColourBarScreen::Build(Transform* bottom, float y) {
   // Above the lifted pencil, which seems to drop into it.
   GameObject* bin = BuildBin(bottom, y);
 
-  PencilArt art = MakePencilArt();
+  ColourBarArt::PencilSize size = PencilPixels();
+  PencilArt art{ColourBarArt::PencilBody(size), ColourBarArt::PencilOverlay(size)};
   auto* bar = barObject->AddComponent<ComplexColorbar>();
   barObject->AddComponent<MainColorBarController>();
+  Transform* pencilContainer = strip.container->transform();
+  bar->rainbowPencil =
+      DefaultPencil(PushDown::RAINBOW_PENCIL_NAME, pencilContainer, {ColourBarArt::RainbowPencilBody(size), art.overlay},
+                    eng::Color::White(), [](ComplexColorbar& b, GameObject*) { b.SelectRainbowPencil(); });
   std::vector<GameObject*> pencils;
-  for (eng::Color colour : DEFAULT_PENCIL_COLOURS) {
-    GameObject* pencil = PencilSlot(ComplexColorbar::DEFAULT_PENCIL_NAME, strip.container->transform(), art, colour);
-    eng::Ref<GameObject> pencilRef = pencil;
-    auto* button = pencil->AddComponent<eng::Button>();
-    button->SetTargetGraphic(pencil->transform()->Find("Body")->gameObject()->GetComponent<eng::Image>());
-    button->onClick.Add([pencilRef] {
-      GameObject* live = pencilRef.get();
-      if (!live) return;
-      ComplexColorbar::Instance()->SelectPrimaryColor(live);
-      if (auto* push = live->GetComponent<PushDown>()) push->doPush();
-    });
-    pencils.push_back(pencil);
-  }
+  for (eng::Color colour : DEFAULT_PENCIL_COLOURS)
+    pencils.push_back(DefaultPencil(ComplexColorbar::DEFAULT_PENCIL_NAME, pencilContainer, art, colour,
+                                    [](ComplexColorbar& b, GameObject* pencil) { b.SelectPrimaryColor(pencil); }));
 
   bar->coloringPencilsContainer = strip.container;
   bar->_scrollrectContentPencilBar = strip.container;

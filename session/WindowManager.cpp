@@ -219,6 +219,10 @@ void WindowManager::BlockAllUserInput(bool block) { SetActiveIfPresent(BlockAllU
 bool WindowManager::InputBlocked() const { return BlockAllUserInputPanel && BlockAllUserInputPanel->activeSelf(); }
 
 // Turning a toggle on selects its tool through the toggle's own binding.
+void WindowManager::HideExtendBar() {
+  if (extendBar && extendBar->IsShown()) extendBar->SetShown(false);
+}
+
 void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) {
   struct ToolToggle {
     const char* tool;

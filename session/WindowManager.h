@@ -68,6 +68,8 @@ class WindowManager : public Singleton<WindowManager> {
   eng::Toggle* EraserButton = nullptr;
   eng::Toggle* TextButton = nullptr;
   ShowExtendBar* extendBar = nullptr;
+  // The tools without tints or line styles close the extend bar (the canvas cannot reach it).
+  void HideExtendBar();
   eng::GameObject* FunctionBarCreatorTools = nullptr;
   eng::GameObject* SelectBarCreatorTools = nullptr;
   eng::GameObject* FunctionBarColoringTools = nullptr;

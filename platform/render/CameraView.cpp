@@ -58,6 +58,7 @@ struct CameraView::Item {
   const Transform* anchor = nullptr;  // null: the world
   Affine2D toAnchor;
   Affine2D toTarget;
+  Affine2D toPixels;     // local space to the pixels `bounds` is in
   uint64_t layerId = 0;  // 0: drawn directly onto the target
   RectInt bounds;        // footprint in its layer's pixels, or on the target when drawn directly
   RectInt cover;         // what it hides there, being opaque
@@ -193,6 +194,7 @@ void CameraView::FormRuns(RectInt target) {
       item.bounds = item.cover = {};
       if (!item.visible) continue;
       Affine2D m = run.layer ? run.layer->anchorToLayer * item.toAnchor : item.toTarget;
+      item.toPixels = m;
       item.bounds = Outer(Map(m, item.local), 1);
       item.cover = OpaqueCover(item.renderer->DrawsOpaque(), m, item.local);
       if (Area(item.cover) > Area(layerCover)) layerCover = item.cover;
@@ -285,11 +287,18 @@ void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
   for (const Item& item : items_) {
     auto at = std::lower_bound(previousById_.begin(), previousById_.end(), std::make_pair(item.id, 0));
     Item* before = at != previousById_.end() && at->first == item.id ? &previous_[static_cast<size_t>(at->second)] : nullptr;
-    bool same = before && before->layerId == item.layerId && before->rank == item.rank && before->order == item.order &&
-                before->visible == item.visible && !item.renderer->ChangedSince(since) &&
-                (item.layerId ? before->toAnchor == item.toAnchor : before->toTarget == item.toTarget);
+    bool placed = before && before->layerId == item.layerId && before->rank == item.rank &&
+                  before->order == item.order && before->visible == item.visible &&
+                  (item.layerId ? before->toAnchor == item.toAnchor : before->toTarget == item.toTarget);
     if (before) before->matched = true;
-    if (same) continue;
+    if (placed && !item.renderer->ChangedSince(since)) continue;
+    // Kept in place, a renderer that knows where it changed redraws only there (a growing stroke's tail).
+    Rect changed;
+    if (placed && item.visible && item.renderer->ChangedRect(since, changed)) {
+      if (changed.width > 0 && changed.height > 0)
+        DirtyWhereDrawn(item.layerId, Outer(Map(item.toPixels, changed), 1), dirty);
+      continue;
+    }
     DirtyWhereDrawn(item.layerId, item.bounds, dirty);
     if (before) DirtyWhereDrawn(before->layerId, before->bounds, dirty);
   }

@@ -1,8 +1,9 @@
 // The canvas at phone size for the dispatcher's, zoom's, undo's, the colouring session's and
 // saving's tests: a main camera one world unit a pixel, a screen-space UI with a top bar, the
 // drawing viewport and a bottom tool bar, the drawing's layers under the zoom container, the fill
-// tool, the dispatcher, the session's managers and saving with its capture camera. Page pictures
-// are written to a resources folder of the test's own, saved drawings to a data folder inside it.
+// tool (the line tool and the eraser on request), the dispatcher, the session's managers and
+// saving with its capture camera. Page and brush pictures are written to a resources folder of the
+// test's own, saved drawings to a data folder inside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/DrawerMain.h"
+#include "canvas/EraserDrawer.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/IDrawer.h"
 #include "canvas/InputKeyManager.h"
+#include "canvas/LineDrawer.h"
 #include "canvas/SavingCameraControl.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
@@ -134,7 +137,11 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
     WriteFile(name + ".png", page->EncodeToPNG());
   }
   void WriteFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen((resources / "ColoringPages" / "1024" / fileName).c_str(), "wb");
+    WriteResource("ColoringPages/1024/" + fileName, bytes);
+  }
+  void WriteResource(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories((resources / relative).parent_path());
+    std::FILE* f = std::fopen((resources / relative).c_str(), "wb");
     ASSERT_TRUE(f);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -185,6 +192,27 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
     return probe;
   }
 
+  // The brushes' line and cap pictures, plain white, so a stroke shows its colour.
+  void WriteBrushPictures() {
+    std::shared_ptr<eng::Texture2D> white = eng::Texture2D::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) white->SetPixel32(x, y, {255, 255, 255, 255});
+    std::vector<uint8_t> png = white->EncodeToPNG();
+    for (const char* name : {"thickline", "spray", "glow", "stripes", "hearts", "stars", "circles", "slingers"})
+      for (const char* folder : {"LineTextures/", "LinecapTextures/"})
+        WriteResource(std::string(folder) + name + ".png", png);
+  }
+  // The line tool and the eraser as the scene builds them, their finished strokes under the zoom
+  // container's content; the pictures are written first unless the test wrote its own.
+  void AddLineTools(bool writePictures = true) {
+    if (writePictures) WriteBrushPictures();
+    Transform* content = GameObject::FindIncludingInactive("CanvasContent")->transform();
+    lineTool = GameObject::CreateIn(scene, "lineDrawerObject")->AddComponent<LineDrawer>();
+    lineTool->parentTransform = content;
+    eraserTool = GameObject::CreateIn(scene, "eraserDrawerObject")->AddComponent<EraserDrawer>();
+    eraserTool->parentTransform = content;
+  }
+
   int FillAreas() const { return static_cast<int>(FillDrawer::Instance()->FillObjects().size()) - 1; }
 
   eng::Engine engine{eng::ScreenFacts{kWidth, kHeight, 160, {0, 0, kWidth, kHeight}}};
@@ -196,6 +224,8 @@ class CanvasScene : public ::testing::Test, public test_support::Gestures {
   int listener = 0;
   eng::Canvas* ui = nullptr;
   SaveLoad* saving = nullptr;
+  LineDrawer* lineTool = nullptr;
+  EraserDrawer* eraserTool = nullptr;
 
  private:
   GameObject* UiRect(const std::string& name, Transform* parent, Vec2 offsetMin, Vec2 offsetMax) {

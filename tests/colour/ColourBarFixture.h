@@ -2,6 +2,8 @@
 // scroll view at the bottom, the tint row of thirteen buttons above it, the bin and the layer a
 // lifted pencil moves in; custom pencils come from a template like the app's. Fingers are driven
 // through the engine's input. The pencils are plain colour images, enough to see what the bar does.
+// Built with the stroke tools, the strip starts with the rainbow pencil and the dispatcher has the
+// line tool and the eraser.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "canvas/DrawerMain.h"
+#include "canvas/EraserDrawer.h"
 #include "canvas/InputKeyManager.h"
+#include "canvas/LineDrawer.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/PencilImages.h"
@@ -66,12 +70,15 @@ class ColourBarFixture : public ::testing::Test, public test_support::Gestures {
   GameObject* bin = nullptr;
   GameObject* liftLayer = nullptr;
   std::vector<GameObject*> defaults;
+  GameObject* rainbow = nullptr;
+  LineDrawer* lineTool = nullptr;
 
-  ColourBarFixture() {
+  enum class Tools { None, Strokes };
+  explicit ColourBarFixture(Tools tools = Tools::None) {
     ResetSingletons();
     eng::Settings::Open("");
     eng::Settings::DeleteAll();
-    Build();
+    Build(tools == Tools::Strokes);
   }
 
   static void ResetSingletons() {
@@ -133,7 +140,22 @@ class ColourBarFixture : public ::testing::Test, public test_support::Gestures {
     return pencil;
   }
 
-  void Build() {
+  // Before the dispatcher, which binds its tools as it wakes.
+  void AddStrokeTools() {
+    lineTool = GameObject::CreateIn(scene, "lineDrawerObject")->AddComponent<LineDrawer>();
+    GameObject::CreateIn(scene, "eraserDrawerObject")->AddComponent<EraserDrawer>();
+  }
+
+  void AddRainbowPencil() {
+    rainbow = MakePencil(PushDown::RAINBOW_PENCIL_NAME, container->transform(), Color::White());
+    rainbow->AddComponent<eng::Button>()->onClick.Add([this] {
+      bar->SelectRainbowPencil();
+      rainbow->GetComponent<PushDown>()->doPush();
+    });
+    container->transform()->SetSizeWithCurrentAnchors(true, kPencil * (kDefaultColors.size() + 1));
+  }
+
+  void Build(bool withStrokeTools) {
     GameObject* root = GameObject::CreateIn(scene, "Canvas");
     root->SetLayer(5);
     root->AddComponent<eng::Canvas>();
@@ -150,6 +172,7 @@ class ColourBarFixture : public ::testing::Test, public test_support::Gestures {
     auto* layout = container->AddComponent<eng::HorizontalLayoutGroup>();
     layout->SetChildForceExpand(false, true);
     strip->SetContent(container->transform());
+    if (withStrokeTools) AddRainbowPencil();
     for (size_t i = 0; i < kDefaultColors.size(); ++i) {
       GameObject* pencil = MakePencil(ComplexColorbar::DEFAULT_PENCIL_NAME, container->transform(), kDefaultColors[i]);
       pencil->AddComponent<eng::Button>()->onClick.Add([this, pencil] {
@@ -186,6 +209,8 @@ class ColourBarFixture : public ::testing::Test, public test_support::Gestures {
     bar->startColorPencil = defaults[0];
     bar->pencilWidth = kPencil;
     bar->motherHistoryPencil = [this](Transform* parent) { return MakeCustomPencil(parent); };
+    bar->rainbowPencil = rainbow;
+    if (withStrokeTools) AddStrokeTools();
     DrawerMain::Instance();  // started with the scene, as in the app, so its start colour comes first
     Frame();
   }

@@ -126,6 +126,11 @@ TEST_F(ScenesTest, TheColourBarFollowsTheDispatchersEvents) {
   bar->SelectPrimaryColor(pencils[3]);
   drawer->ChangeDrawingModeToFill(true);
   EXPECT_FALSE(tints->IsShown()) << "so does another tool than the line";
+  drawer->ChangeDrawingModeToLine(true);
+  bar->SelectPrimaryColor(pencils[3]);
+  ASSERT_TRUE(tints->IsShown());
+  drawer->ChangeDrawingModeToEraser(true);
+  EXPECT_FALSE(tints->IsShown()) << "and the eraser";
 
   bar->AddColorToHystory({1, 0, 0, 1}, true, false);
   ASSERT_EQ(bar->CustomColors().size(), 1u);
