@@ -4,9 +4,11 @@
 // buffer, the last segments re-meshed on each move, a new line object when a buffer fills, each
 // piece moved under the container when it ends. Width 14, a glow-like texture with half-disc caps,
 // weld joins. Wall time of Engine::Frame including the compositor, with 2 compositor threads:
-// (1) one segment appended and drawn; (2) the frames of a stroke of 500 touch points; (3) an idle
-// frame with 200 finished strokes; (4) a pinch of the container's parent over them; and the cost of
-// drawing every stroke whole, which a new zoom resolution asks for. Percentiles by nearest rank.
+// (1) one segment appended and drawn; (2) the frames of a stroke of 500 touch points, also with its
+// lines made under the container from the start; (3) an idle frame with 200 finished strokes; (4) a
+// pinch of the container's parent over them, within one layer resolution and across one; and the
+// cost of drawing every stroke whole, which a new zoom resolution asks for. Percentiles by nearest
+// rank.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ constexpr int kFinishedStrokes = 200;
 constexpr int kBufferPoints = 300;
 constexpr int kSegmentsPerPoint = 4;  // spline segments between two touch points
 constexpr float kLineWidth = 14;
-constexpr float kPointSpacing = 9;     // touch points closer than this are dropped by the line tool
+constexpr float kPointSpacing = 9;  // touch points closer than this are dropped by the line tool
 constexpr int kStrokePoints = 500;
 constexpr double kSegmentTargetMs = 1, kFrameTargetMs = 12, kIdleTargetMs = 1;
 
@@ -185,7 +187,8 @@ struct Page {
     engine.Frame(1.0 / 60);
   }
 
-  void Sprite(std::shared_ptr<eng::Texture2D> texture, eng::Vec2 at, eng::Color tint, const char* layer, int sortingOrder) {
+  void Sprite(std::shared_ptr<eng::Texture2D> texture, eng::Vec2 at, eng::Color tint, const char* layer,
+              int sortingOrder) {
     eng::GameObject* g = eng::GameObject::Create("fill", drawing->transform());
     g->transform()->SetLocalPosition(at);
     auto* r = g->AddComponent<eng::SpriteRenderer>();
@@ -214,7 +217,8 @@ struct Page {
 
   void FinishedStroke() {
     Stroke stroke(*this, StrokePath(rng, 70));
-    while (stroke.Move()) {}
+    while (stroke.Move()) {
+    }
     stroke.End();
   }
 
@@ -389,7 +393,8 @@ BENCHMARK(BM_PinchFrame)->Arg(13)->Arg(25)->Unit(benchmark::kMillisecond)->UseRe
 
 void PrintTable() {
   std::printf("\nBrush lines, wall time of Engine::Frame including the compositor's render (ms)\n");
-  std::printf("%-78s %7s %8s %8s %8s %8s  %s\n", "scenario", "frames", "median", "p90", "p99", "max", "target (median)");
+  std::printf("%-78s %7s %8s %8s %8s %8s  %s\n", "scenario", "frames", "median", "p90", "p99", "max",
+              "target (median)");
   for (const Row& row : Rows()) {
     const FrameTimes& t = row.times;
     std::printf("%-78s %7zu %8.3f %8.3f %8.3f %8.3f  < %g %s\n", row.scenario.c_str(), t.ms.size(), t.Percentile(50),

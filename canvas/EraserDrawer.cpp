@@ -27,7 +27,7 @@ void EraserDrawer::InitDrawer() {
 }
 
 void EraserDrawer::InitObject() {
-  LineRenderer* line = lines.Prepare(maxNumberOffPointsPerLine, lineThickness, eng::LineJoins::Weld);
+  LineRenderer* line = lines.Prepare(maxNumberOffPointsPerLine, lineThickness, eng::LineJoins::Weld, parentTransform);
   line->SetMaxWeldDistance(settings.maxWeldDistanceAsFactorOfLineThickness * lineThickness);
   line->SetEndCap(END_CAP);
   line->SetTextureScale(1);

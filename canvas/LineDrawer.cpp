@@ -118,7 +118,7 @@ void LineDrawer::InitObject() {
     DrawEnd();  // which prepares the next line
     return;
   }
-  lines.Prepare(maxNumberOffPointsPerLine, lineThickness, currentJoinType);
+  lines.Prepare(maxNumberOffPointsPerLine, lineThickness, currentJoinType, parentTransform);
   SetPropertiesOffCurrentLine(false);
 }
 

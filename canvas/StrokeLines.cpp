@@ -29,10 +29,10 @@ std::shared_ptr<eng::Texture2D> RoundCap() {
 
 }  // namespace
 
-LineRenderer* StrokeLines::Prepare(int pointCount, float width, eng::LineJoins joins) {
+LineRenderer* StrokeLines::Prepare(int pointCount, float width, eng::LineJoins joins, eng::Transform* parent) {
   std::erase_if(lines, [](const eng::Ref<LineRenderer>& l) { return !Alive(l.get()); });
   ++counter;
-  LineRenderer* line = LineRenderer::Create(prefix + std::to_string(counter), pointCount, width, joins);
+  LineRenderer* line = LineRenderer::Create(prefix + std::to_string(counter), pointCount, width, joins, parent);
   current = line;
   lines.emplace_back(line);
   return line;

@@ -19,8 +19,10 @@ class StrokeLines {
  public:
   explicit StrokeLines(std::string namePrefix) : prefix(std::move(namePrefix)) {}
 
-  // A new line "<prefix><counter + 1>" at the scene root; it becomes the current line.
-  eng::LineRenderer* Prepare(int pointCount, float width, eng::LineJoins joins);
+  // A new line "<prefix><counter + 1>" under `parent` (the drawing's content, where finished lines
+  // lie, so a stroke never splits the drawing's cached layer), or at the scene root; it becomes the
+  // current line.
+  eng::LineRenderer* Prepare(int pointCount, float width, eng::LineJoins joins, eng::Transform* parent = nullptr);
   // The prepared line or the line being drawn; null once it is gone or being destroyed.
   eng::LineRenderer* Current() const;
   void DestroyCurrent();

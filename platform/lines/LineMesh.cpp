@@ -36,13 +36,6 @@ void Include(Rect& into, const Rect& r) {
   into = {x0, y0, std::max(into.xMax(), r.xMax()) - x0, std::max(into.yMax(), r.yMax()) - y0};
 }
 
-void LineMesh::Clear() {
-  segments_.clear();
-  directions_.clear();
-  caps_ = {};
-  bounds_ = {};
-}
-
 void LineMesh::SumBounds() {
   bounds_ = {};
   for (const Piece& p : segments_) Include(bounds_, p.bounds);
@@ -68,10 +61,13 @@ Rect LineMesh::Update(std::span<const Vec2> points, int from, const MeshStyle& s
   for (int j = first; j < count; ++j) {
     Vec2 step = points[static_cast<size_t>(j) + 1] - points[static_cast<size_t>(j)];
     float length = step.Length();
-    directions_[static_cast<size_t>(j)] =
-        length > kDirectionless ? step / length : j > 0 ? directions_[static_cast<size_t>(j) - 1] : Vec2{1, 0};
+    directions_[static_cast<size_t>(j)] = length > kDirectionless ? step / length
+                                          : j > 0                 ? directions_[static_cast<size_t>(j) - 1]
+                                                                  : Vec2{1, 0};
   }
-  float along = first > 0 ? segments_[static_cast<size_t>(first) - 1].along + segments_[static_cast<size_t>(first) - 1].length : 0;
+  float along = first > 0
+                    ? segments_[static_cast<size_t>(first) - 1].along + segments_[static_cast<size_t>(first) - 1].length
+                    : 0;
   for (int j = first; j < count; ++j) {
     Piece piece;
     BuildSegment(points, j, along, piece);
@@ -126,15 +122,19 @@ void LineMesh::BuildSegment(std::span<const Vec2> points, int i, float along, Pi
   }
   if (at + 1 < directions_.size()) {
     Vec2 onward = directions_[at + 1];
+    float turn = Cross(out.d, onward);
+    bool ahead = Vec2::Dot(out.d, onward) > 0;
     if (welds(at + 1, shift)) {
       out.endCut = Cut::Miter;
       out.endMiter = bisector(at + 1);
       out.after = shift;
-    } else if (float turn = Cross(out.d, onward); style_.joins != LineJoins::None && std::fabs(turn) > kStraight) {
+    } else if (ahead && std::fabs(turn) <= kStraight) {
+      out.endCut = Cut::Onward;
+    } else if (style_.joins != LineJoins::None) {
       out.wedge = true;
       out.onward = onward;
       // The wedge reaches on past `b` as far as the disc does in the turn's angle.
-      out.after = Vec2::Dot(out.d, onward) > 0 ? h * std::fabs(turn) : h;
+      out.after = ahead ? h * std::fabs(turn) : h;
     }
   }
   out.bounds = Around(out, h);

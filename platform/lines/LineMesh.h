@@ -1,7 +1,8 @@
 // The geometry of a line in its object's local space: one piece per segment and one per end cap.
-// The pieces tile the ribbon: a segment's strip is cut at its ends by a butt or a miter line shared
-// with its neighbour, and a filled joint adds a wedge of a disc that closes the gap the turn leaves
-// on its outer side. Coverage therefore adds up across pieces with no seam. Pure data.
+// The pieces tile the ribbon: a segment's strip is cut at its ends by a butt or a miter line it
+// shares with its neighbour, and a filled joint adds a wedge of a disc that closes the gap the turn
+// leaves on its outer side, so every point of the ribbon lies in one piece and no seam shows.
+// Pure data.
 #pragma once
 
 #include <array>
@@ -14,23 +15,25 @@
 
 namespace eng::lines {
 
-enum class Cut : uint8_t { Butt, Miter };
+// Butt: square to the piece at its end point. Miter: along the bisector of a welded joint.
+// Onward: a straight joint, where the piece ends exactly where the next one starts.
+enum class Cut : uint8_t { Butt, Miter, Onward };
 
 struct Piece {
-  Vec2 a;               // the centre segment's start
-  Vec2 b;               // and end: exactly the next piece's start
-  Vec2 d{1, 0};         // unit direction along it (outward from the line for a cap)
-  Vec2 n{0, 1};         // unit normal towards the texture's top row (left of the line's travel)
+  Vec2 a;        // the centre segment's start
+  Vec2 b;        // and end: exactly the next piece's start
+  Vec2 d{1, 0};  // unit direction along it (outward from the line for a cap)
+  Vec2 n{0, 1};  // unit normal towards the texture's top row (left of the line's travel)
   float length = 0;
-  float along = 0;      // distance along the line at `a`, where the line texture's repeat is counted
-  Vec2 startMiter;      // forward normals of miter cuts
+  float along = 0;  // distance along the line at `a`, where the line texture's repeat is counted
+  Vec2 startMiter;  // forward normals of miter cuts
   Vec2 endMiter;
   Cut startCut = Cut::Butt;
   Cut endCut = Cut::Butt;
-  bool wedge = false;   // a filled joint at `b`, the next segment heading `onward`
+  bool wedge = false;  // a filled joint at `b`, the next segment heading `onward`
   Vec2 onward;
-  float before = 0;     // how far the piece reaches back from `a` along its direction (a miter's corner)
-  float after = 0;      // and on from `b` (a miter's corner or the wedge)
+  float before = 0;  // how far the piece reaches back from `a` along its direction (a miter's corner)
+  float after = 0;   // and on from `b` (a miter's corner or the wedge)
   Rect bounds;
 
   bool operator==(const Piece&) const = default;
@@ -52,7 +55,6 @@ class LineMesh {
   // keeping the pieces that lie wholly before point `from`. Returns the local rectangle whose
   // pieces changed, old and new together (empty when nothing did).
   Rect Update(std::span<const Vec2> points, int from, const MeshStyle& style);
-  void Clear();
 
   const std::vector<Piece>& segments() const { return segments_; }
   // Caps, when the style has them.

@@ -12,6 +12,8 @@
 // with no seam and no gap. Only the line's outer edges (its sides, the arcs of filled joints, its
 // open ends) are antialiased, by the distance of the centre to the edge. Where slabs overlap (the
 // inside of a turn, a stroke crossing itself) the pixel takes the piece that covers it most.
+// In order: the chunk's claims, placing a piece, narrowing a row to a slab, claiming a row,
+// sampling and shading, and DrawLine, which claims a chunk's pixels and then paints each once.
 
 namespace eng::lines {
 namespace {
@@ -38,17 +40,17 @@ struct Linear {
 
 struct Placed {
   const Piece* piece;
-  int segment;        // whose colour it takes
-  float fraction;     // for a cap, where on that segment: 0 the start, 1 the end; -1 for a segment
-  bool openStart;     // an end of the line: antialiased instead of shared with a neighbour
+  int segment;     // whose colour it takes
+  float fraction;  // for a cap, where on that segment: 0 the start, 1 the end; -1 for a segment
+  bool openStart;  // an end of the line: antialiased instead of shared with a neighbour
   bool openEnd;
   Vec2 centre, along, across;  // the piece's rectangle in target pixels: centre and half axes
   int y0, y1;                  // rows it may touch, y1 excluded
-  Linear s;           // along the centre segment from `a`
-  Linear t;           // across it
-  Linear start;       // the start cut: inside where >= 0
-  Linear end;         // the end cut: inside where < 0
-  Linear onward;      // the wedge's far cut, the next segment's start: inside where < 0
+  Linear s;                    // along the centre segment from `a`
+  Linear t;                    // across it
+  Linear start;                // the start cut: inside where >= 0
+  Linear end;                  // the end cut: inside where < 0
+  Linear onward;               // the wedge's far cut, the next segment's start: inside where < 0
 };
 
 struct Scratch {
@@ -81,14 +83,14 @@ Vec2 Grown(Vec2 v, float by) {
 }
 
 struct Geometry {
-  float h;             // half the width, local units
+  float h;  // half the width, local units
   float unitsPerPixel;
   const Affine2D& toTarget;
   const Affine2D& toLocal;
   RectInt area;
 };
 
-// `next` is the piece the slab hands over to at its end, when the two meet at a plain butt cut.
+// `next` is the piece that follows, which an onward cut hands the slab over to.
 bool Place(const Piece& piece, const Piece* next, int segment, float fraction, bool openStart, bool openEnd,
            const Geometry& g, Placed& out) {
   float reach = kEdgeReach * g.unitsPerPixel;
@@ -112,7 +114,7 @@ bool Place(const Piece& piece, const Piece* next, int segment, float fraction, b
   out.start = piece.startCut == Cut::Miter ? LinearOf(g.toLocal, piece.a, piece.startMiter) : out.s;
   if (piece.endCut == Cut::Miter) {
     out.end = LinearOf(g.toLocal, piece.b, piece.endMiter);
-  } else if (next && !piece.wedge) {
+  } else if (piece.endCut == Cut::Onward && next) {
     out.end = LinearOf(g.toLocal, next->a, next->d);  // exactly the next slab's start
   } else {
     out.end = LinearOf(g.toLocal, piece.b, piece.d);
@@ -222,8 +224,10 @@ void ClaimRow(const Placed& p, uint32_t owner, float h, Edge edge, int y, int x0
   }
 }
 
-// floor() without a library call on processors without a rounding instruction.
+// floor() without a library call on processors without a rounding instruction; wild values are
+// held to what an int can say.
 inline int Floor(float v) {
+  v = std::clamp(v, -1e9f, 1e9f);
   int i = static_cast<int>(v);
   return i - (v < static_cast<float>(i));
 }
@@ -265,7 +269,9 @@ struct Texel {
 Color Mix(const Color& a, const Color& b) { return Color::Lerp(a, b, 0.5f); }
 
 Color SegmentColor(const LinePaint& paint, int segments, int j, float f) {
-  auto at = [&](int i) { return i < static_cast<int>(paint.colors.size()) ? paint.colors[static_cast<size_t>(i)] : paint.color; };
+  auto at = [&](int i) {
+    return i < static_cast<int>(paint.colors.size()) ? paint.colors[static_cast<size_t>(i)] : paint.color;
+  };
   Color c = at(j);
   if (!paint.smooth) return c;
   // Halfway between neighbours at each joint, the segment's own colour at its middle.
@@ -273,7 +279,11 @@ Color SegmentColor(const LinePaint& paint, int segments, int j, float f) {
   return Color::Lerp(c, j + 1 < segments ? Mix(c, at(j + 1)) : c, f * 2 - 1);
 }
 
-Texel Premultiplied(const Color& c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+// Channels past 0 .. 1 are held to it: the blend relies on a premultiplied colour.
+Texel Premultiplied(const Color& c) {
+  float a = Clamp01(c.a);
+  return {Clamp01(c.r) * a, Clamp01(c.g) * a, Clamp01(c.b) * a, a};
+}
 
 struct Painter {
   const LinePaint& paint;
@@ -361,7 +371,8 @@ void DrawLine(const LineMesh& mesh, const LinePaint& paint, const render::Pictur
 
   float across = 2 * h * pixelsPerUnit;
   Painter painter{paint, static_cast<int>(mesh.segments().size()), h,
-                  paint.line ? &paint.line->ForRows(across) : nullptr, paint.cap ? &paint.cap->ForRows(across) : nullptr};
+                  paint.line ? &paint.line->ForRows(across) : nullptr,
+                  paint.cap ? &paint.cap->ForRows(across) : nullptr};
   const Edge edge{pixelsPerUnit};
   const int width = area.width;
   s.claims.resize(static_cast<size_t>(width) * kChunkRows);

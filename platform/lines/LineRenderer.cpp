@@ -160,8 +160,9 @@ bool LineRenderer::MakeSpline(const std::vector<Vec2>& controls, int segments, i
                  " does not fit a line of " + std::to_string(pointCount()) + " points.");
     return false;
   }
-  lines::CatmullRom(controls, centripetal,
-                    std::span<Vec2>(points_).subspan(static_cast<size_t>(startIndex), static_cast<size_t>(segments) + 1));
+  lines::CatmullRom(
+      controls, centripetal,
+      std::span<Vec2>(points_).subspan(static_cast<size_t>(startIndex), static_cast<size_t>(segments) + 1));
   return true;
 }
 
@@ -198,7 +199,8 @@ void LineRenderer::Draw() {
     }
     meshPoints_[static_cast<size_t>(i)] = p;
   }
-  if (unusable) Log::Warning("LineRenderer: \"" + gameObject()->name() + "\" has points that cannot be drawn; they were left out.");
+  if (unusable)
+    Log::Warning("LineRenderer: \"" + gameObject()->name() + "\" has points that cannot be drawn; they were left out.");
   ChangedWithin(mesh_.Update(meshPoints_, from, Style()));
 }
 
@@ -208,14 +210,15 @@ lines::MeshStyle LineRenderer::Style() const {
   style.joins = joins_;
   style.maxWeldDistance = maxWeldDistance_ / meshScale_;
   if (capTexture_ && capTexture_->height() > 0)
-    style.capLength = 2 * style.halfWidth * static_cast<float>(capTexture_->width()) / static_cast<float>(capTexture_->height());
+    style.capLength =
+        2 * style.halfWidth * static_cast<float>(capTexture_->width()) / static_cast<float>(capTexture_->height());
   return style;
 }
 
 void LineRenderer::Restyle() {
   if (meshPoints_.size() < 2) return;
-  if (!mesh_.Update(meshPoints_, 0, Style()).width) return;
-  ChangedWhole();
+  Rect changed = mesh_.Update(meshPoints_, 0, Style());
+  if (changed.width > 0) ChangedWhole();
 }
 
 const std::shared_ptr<Texture2D>& LineRenderer::LineTexture() const { return texture_ ? texture_ : capLineTexture_; }
@@ -255,7 +258,8 @@ bool LineRenderer::ChangedRect(uint64_t stamp, Rect& localOut) const {
   if (wholeChanged_ > stamp || forgotten_ > stamp) return false;
   if (VersionOf(LineTexture()) > stamp || VersionOf(capTexture_) > stamp) return false;
   localOut = {};
-  for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > stamp; ++it) lines::Include(localOut, it->second);
+  for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > stamp; ++it)
+    lines::Include(localOut, it->second);
   return true;
 }
 

@@ -50,8 +50,8 @@ class LineRenderer : public Renderer {
   void SetTexture(std::shared_ptr<Texture2D> texture);
   // 1 keeps the texture's aspect: a 256 x 64 texture repeats every 4 widths of length.
   void SetTextureScale(float scale);
-  void SetEndCap(const std::string& name);               // "" for none
-  void SetColor(Color color);                            // one colour for the whole line
+  void SetEndCap(const std::string& name);  // "" for none
+  void SetColor(Color color);               // one colour for the whole line
   // One colour per segment (pointCount - 1 entries); `smooth` blends neighbouring segments.
   void SetColors(const std::vector<Color>& colors, bool smooth);
   // Width in world units (screen pixels) at the time of the next Draw().

@@ -1,12 +1,18 @@
 #include "platform/lines/LineTexels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "platform/Texture.h"
 
 namespace eng::lines {
 namespace {
+
+// A line is a few dozen pixels wide: a larger picture is first made this small, so its floats stay
+// a few megabytes.
+constexpr int64_t kMostTexels = 1 << 18;
 
 struct Prepared {
   std::weak_ptr<Texture2D> texture;
@@ -66,7 +72,16 @@ std::shared_ptr<const TexelPyramid> PrepareTexels(const std::shared_ptr<Texture2
   if (entry.texels && entry.version == texture->version() && entry.texture.lock() == texture) return entry.texels;
   std::erase_if(prepared, [&](const auto& e) { return e.first != texture.get() && e.second.texture.expired(); });
   auto pyramid = std::make_shared<TexelPyramid>();
-  pyramid->levels.push_back(LevelOf(*texture));
+  int64_t texels = static_cast<int64_t>(texture->width()) * texture->height();
+  if (texels > kMostTexels) {
+    double k = std::sqrt(static_cast<double>(kMostTexels) / static_cast<double>(texels));
+    std::shared_ptr<Texture2D> smaller = texture->Clone();
+    smaller->Resize(std::max(static_cast<int>(texture->width() * k), 1),
+                    std::max(static_cast<int>(texture->height() * k), 1));
+    pyramid->levels.push_back(LevelOf(*smaller));
+  } else {
+    pyramid->levels.push_back(LevelOf(*texture));
+  }
   while (pyramid->levels.back().height > 1) pyramid->levels.push_back(Halve(pyramid->levels.back()));
   entry = {texture, texture->version(), pyramid};
   return pyramid;

@@ -19,7 +19,9 @@ Vec2 Span(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float u, bool centripetal) {
   float t2 = t1 + KnotStep(p1, p2, centripetal);
   float t3 = t2 + KnotStep(p2, p3, centripetal);
   float t = t1 + (t2 - t1) * u;
-  auto mix = [t](Vec2 a, Vec2 b, float ta, float tb) { return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta)); };
+  auto mix = [t](Vec2 a, Vec2 b, float ta, float tb) {
+    return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
+  };
   Vec2 a1 = mix(p0, p1, t0, t1);
   Vec2 a2 = mix(p1, p2, t1, t2);
   Vec2 a3 = mix(p2, p3, t2, t3);
@@ -60,8 +62,8 @@ void Ellipse(Vec2 centre, float xRadius, float yRadius, std::span<Vec2> out) {
   if (out.empty()) return;
   size_t segments = out.size() - 1;
   for (size_t k = 0; k < out.size(); ++k) {
-    double angle = segments == 0 ? 0 : 2 * std::numbers::pi * static_cast<double>(k % std::max<size_t>(segments, 1)) /
-                                           static_cast<double>(segments);
+    // The last point is the first again, exactly, so the ellipse closes.
+    double angle = k == segments ? 0 : 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(segments);
     out[k] = {centre.x + xRadius * static_cast<float>(std::cos(angle)),
               centre.y + yRadius * static_cast<float>(std::sin(angle))};
   }

@@ -96,9 +96,7 @@ struct Scene {
     cairo_surface_mark_dirty(s);
   }
 
-  bool Redrawn(int x, int y) {
-    return !(engine.compositor().ScreenPixel(x, y) == Color32{255, 0, 255, 255});
-  }
+  bool Redrawn(int x, int y) { return !(engine.compositor().ScreenPixel(x, y) == Color32{255, 0, 255, 255}); }
 };
 
 class GrowingLine : public ::testing::TestWithParam<bool> {};
@@ -191,30 +189,35 @@ TEST_P(LineCacheTest, FrameAfterTheChangeMatchesAFreshRender) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, LineCacheTest,
-    ::testing::Values(
-        Change{"GrowByTwoPoints", [](Scene& s) { s.DrawTo(10); }},
-        Change{"RefitTheTail",
-               [](Scene& s) {
-                 s.line->MakeSpline({s.wave[5], s.wave[5] + Vec2{2, 14}, s.wave[5] + Vec2{8, 24}}, 4, 5);
-                 s.line->SetDrawEnd(9);
-                 s.line->Draw();
-               }},
-        Change{"ShortenTheDrawnPart",
-               [](Scene& s) {
-                 s.line->SetDrawEnd(4);
-                 s.line->Draw();
-               }},
-        Change{"RecolourOneSegment",
-               [](Scene& s) {
-                 std::vector<Color> colours(11, {0.8f, 0.1f, 0.1f, 1});
-                 colours[3] = {0.1f, 0.1f, 0.9f, 1};
-                 s.line->SetColors(colours, true);
-               }},
-        Change{"Widen", [](Scene& s) { s.line->SetWidth(9); }},
-        Change{"MoveTheContainer", [](Scene& s) { s.zoom->transform()->SetLocalPosition({3.5f, -2.25f}); }},
-        Change{"ScaleTheContainer", [](Scene& s) { s.zoom->transform()->SetLocalScale({1.3f, 1.3f, 1}); }},
-        Change{"HideTheLine", [](Scene& s) { s.line->gameObject()->SetActive(false); }},
-        Change{"DestroyTheLine", [](Scene& s) { LineRenderer::Destroy(s.line); }}),
+    ::testing::Values(Change{"GrowByTwoPoints", [](Scene& s) { s.DrawTo(10); }},
+                      Change{"RefitTheTail",
+                             [](Scene& s) {
+                               s.line->MakeSpline({s.wave[5], s.wave[5] + Vec2{2, 14}, s.wave[5] + Vec2{8, 24}}, 4, 5);
+                               s.line->SetDrawEnd(9);
+                               s.line->Draw();
+                             }},
+                      Change{"ShortenTheDrawnPart",
+                             [](Scene& s) {
+                               s.line->SetDrawEnd(4);
+                               s.line->Draw();
+                             }},
+                      Change{"RecolourOneSegment",
+                             [](Scene& s) {
+                               std::vector<Color> colours(11, {0.8f, 0.1f, 0.1f, 1});
+                               colours[3] = {0.1f, 0.1f, 0.9f, 1};
+                               s.line->SetColors(colours, true);
+                             }},
+                      Change{"Widen", [](Scene& s) { s.line->SetWidth(9); }},
+                      Change{"MoveTheContainer",
+                             [](Scene& s) {
+                               s.zoom->transform()->SetLocalPosition({3.5f, -2.25f});
+                             }},
+                      Change{"ScaleTheContainer",
+                             [](Scene& s) {
+                               s.zoom->transform()->SetLocalScale({1.3f, 1.3f, 1});
+                             }},
+                      Change{"HideTheLine", [](Scene& s) { s.line->gameObject()->SetActive(false); }},
+                      Change{"DestroyTheLine", [](Scene& s) { LineRenderer::Destroy(s.line); }}),
     [](const ::testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
 
 }  // namespace

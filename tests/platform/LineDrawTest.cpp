@@ -133,9 +133,10 @@ TEST_F(LineDrawTest, ManyShortSegmentsJoinWithoutSeamsOrGaps) {
     LineJoins joins;
   };
   const float width = 6;
-  for (const Case& c : {Case{"straight, none", straight, LineJoins::None}, Case{"straight, fill", straight, LineJoins::Fill},
-                        Case{"straight, weld", straight, LineJoins::Weld}, Case{"arc, fill", arc, LineJoins::Fill},
-                        Case{"arc, weld", arc, LineJoins::Weld}}) {
+  for (const Case& c :
+       {Case{"straight, none", straight, LineJoins::None}, Case{"straight, fill", straight, LineJoins::Fill},
+        Case{"straight, weld", straight, LineJoins::Weld}, Case{"arc, fill", arc, LineJoins::Fill},
+        Case{"arc, weld", arc, LineJoins::Weld}}) {
     LineRenderer* line = Line(c.path, width, c.joins);
     line->SetMaxWeldDistance(2);
     Frame();
@@ -146,7 +147,8 @@ TEST_F(LineDrawTest, ManyShortSegmentsJoinWithoutSeamsOrGaps) {
       for (int x = 0; x < W; ++x) {
         Vec2 p{x + 0.5f, y + 0.5f};
         // A pixel away from the sides and from the butt ends.
-        bool inside = DistanceToPath(p, c.path) < width / 2 - 1 && Vec2::Dot(p - c.path[0], c.path[1] - c.path[0]) > 1.5f &&
+        bool inside = DistanceToPath(p, c.path) < width / 2 - 1 &&
+                      Vec2::Dot(p - c.path[0], c.path[1] - c.path[0]) > 1.5f &&
                       Vec2::Dot(p - c.path.back(), c.path[c.path.size() - 2] - c.path.back()) > 1.5f;
         if (inside) {
           EXPECT_GT(Ink(x, y), 0.98f) << c.name << " at " << x << ", " << y;
@@ -216,7 +218,8 @@ TEST_F(LineDrawTest, EndCapsMakeATapARoundDot) {
     float a = k * 3.14159265f / 8;
     Vec2 direction{std::cos(a), std::sin(a)};
     EXPECT_GT(InkAt(Vec2{32, 24} + direction * (radius - 2.5f)), 0.9f) << "inside, towards " << k * 22.5 << " degrees";
-    EXPECT_LT(InkAt(Vec2{32, 24} + direction * (radius + 1.5f)), 0.05f) << "outside, towards " << k * 22.5 << " degrees";
+    EXPECT_LT(InkAt(Vec2{32, 24} + direction * (radius + 1.5f)), 0.05f)
+        << "outside, towards " << k * 22.5 << " degrees";
   }
 }
 
@@ -224,8 +227,8 @@ struct JoinCase {
   const char* name;
   LineJoins joins;
   float maxWeld;
-  Vec2 after;        // the point after the turn at (40, 24), coming from (10, 24)
-  bool mitered;      // whether the outer corner is squared off
+  Vec2 after;    // the point after the turn at (40, 24), coming from (10, 24)
+  bool mitered;  // whether the outer corner is squared off
 };
 
 void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
@@ -260,14 +263,18 @@ TEST_P(LineJoinTest, SharpTurnHasNoGapAndNoSpikeBeyondTheWeldBound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Joins, LineJoinTest,
-    ::testing::Values(JoinCase{"FillRoundsARightAngle", LineJoins::Fill, 0, {40, 44}, false},
-                      JoinCase{"WeldMitersARightAngle", LineJoins::Weld, 8, {40, 44}, true},
-                      JoinCase{"WeldTooFarRoundsARightAngle", LineJoins::Weld, 2, {40, 44}, false},
-                      JoinCase{"FillAtAHairpin", LineJoins::Fill, 0, {14, 34}, false},
-                      JoinCase{"WeldAtAHairpinFallsBackToFill", LineJoins::Weld, 3, {14, 34}, false}),
-    [](const ::testing::TestParamInfo<JoinCase>& p) { return std::string(p.param.name); });
+const JoinCase kJoinCases[] = {
+    {"FillRoundsARightAngle", LineJoins::Fill, 0, {40, 44}, false},
+    {"WeldMitersARightAngle", LineJoins::Weld, 8, {40, 44}, true},
+    {"WeldTooFarRoundsARightAngle", LineJoins::Weld, 2, {40, 44}, false},
+    {"FillAtAHairpin", LineJoins::Fill, 0, {14, 34}, false},
+    {"WeldAtAHairpinFallsBackToFill", LineJoins::Weld, 3, {14, 34}, false},
+    {"FillTurningRightBack", LineJoins::Fill, 0, {12, 24}, false},
+    {"WeldTurningRightBack", LineJoins::Weld, 3, {12, 24}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Joins, LineJoinTest, ::testing::ValuesIn(kJoinCases),
+                         [](const ::testing::TestParamInfo<JoinCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LineDrawTest, ReparentingKeepsTheWorldPlacementAndAParentScaleScalesTheLine) {
   LineRenderer* line = Line({{20, 20}, {44, 20}}, 4);

@@ -81,7 +81,8 @@ TEST_F(LineBufferTest, RefusesWhatDoesNotFitAndLeavesTheBufferAlone) {
     int segments;
     int start;
   };
-  const Case cases[] = {{{{0, 0}, {1, 1}}, 9, 1}, {{{0, 0}, {1, 1}}, 3, -1}, {{{0, 0}}, 3, 0}, {{{0, 0}, {1, 1}}, 0, 0}};
+  const Case cases[] = {
+      {{{0, 0}, {1, 1}}, 9, 1}, {{{0, 0}, {1, 1}}, 3, -1}, {{{0, 0}}, 3, 0}, {{{0, 0}, {1, 1}}, 0, 0}};
   for (const Case& c : cases) {
     Mark();
     EXPECT_FALSE(line->MakeSpline(c.controls, c.segments, c.start));
