@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "catalogue/ColoringPageThumbnail.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
@@ -41,7 +42,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::FrameTimes;
+using bench::MillisecondsSince;
 using C = ColoringPageCategoryType;
 
 constexpr int kWidth = 1080, kHeight = 1920;
@@ -51,10 +54,6 @@ constexpr int kShareWidth = 300, kShareHeight = 392;
 constexpr int kLoadings = 10, kDeletions = 20;
 constexpr int kMaxWaitFrames = 1800;
 constexpr double kLoadTargetMs = 30, kDeleteTargetMs = 50;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double Median(std::vector<double> ms) {
   if (ms.empty()) return 0;

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "catalogue/CategoryModel.h"
 #include "catalogue/CategoryPanel.h"
 #include "catalogue/CategoryThumbnail.h"
@@ -53,7 +54,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::FrameTimes;
+using bench::MillisecondsSince;
 using Category = InitColoringpageIndex::Category;
 
 constexpr int kWidth = 1080;
@@ -70,31 +73,6 @@ constexpr int kDragFrames = 40;  // a drag of 800 pixels at 1200 pixels a second
 constexpr float kDragLow = 500, kDragHigh = 1300;
 constexpr int kMaxFlingFrames = 600;
 constexpr double kOpeningTargetMs = 40, kFrameTargetMs = 10, kPeakTargetMB = 300;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Frame times of one scenario; percentiles by nearest rank.
-struct FrameTimes {
-  std::vector<double> ms;
-
-  double Percentile(double p) const {
-    if (ms.empty()) return 0;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    size_t rank = static_cast<size_t>(std::ceil(p / 100 * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-  }
-  double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-  double Sum() const {
-    double sum = 0;
-    for (double m : ms) sum += m;
-    return sum;
-  }
-  double Mean() const { return ms.empty() ? 0 : Sum() / static_cast<double>(ms.size()); }
-  void Append(const FrameTimes& more) { ms.insert(ms.end(), more.ms.begin(), more.ms.end()); }
-};
 
 struct Row {
   std::string scenario;

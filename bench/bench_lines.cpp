@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "platform/Camera.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
@@ -29,7 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::FrameTimes;
+using bench::MillisecondsSince;
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
@@ -41,23 +44,6 @@ constexpr float kLineWidth = 14;
 constexpr float kPointSpacing = 9;  // touch points closer than this are dropped by the line tool
 constexpr int kStrokePoints = 500;
 constexpr double kSegmentTargetMs = 1, kFrameTargetMs = 12, kIdleTargetMs = 1;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct FrameTimes {
-  std::vector<double> ms;
-
-  double Percentile(double p) const {
-    if (ms.empty()) return 0;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    size_t rank = static_cast<size_t>(std::ceil(p / 100 * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-  }
-  double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
 
 struct Row {
   std::string scenario;

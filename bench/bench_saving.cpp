@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FrameTimes.h"
 #include "canvas/DrawerMain.h"
 #include "catalogue/ColoringPageModel.h"
 #include "core/AppOptions.h"
@@ -32,7 +33,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisecondsSince;
 
 constexpr int kWidth = 1100, kHeight = 1732;
 constexpr int kDesignSide = 1000;
@@ -43,10 +45,6 @@ constexpr int kThumbnailWidth = 700;  // the index's width on a 1080-wide screen
 constexpr int kMaxFrames = 1200;
 
 void Frame(eng::Engine& engine) { engine.Frame(1.0 / 60); }
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The design from a catalogue page's line art, and the drawing's paint layer in colour bands.
 void WriteDrawing() {
