@@ -35,6 +35,9 @@ constexpr Entry kEnglish[] = {
     {"Popup.DeleteDesign.Message", "The design is removed from your designs for good."},
     {"Popup.Delete.Cancel", "Keep"},
     {"Popup.Delete.Confirm", "Delete"},
+    {"Loading.Message.Pages", "Laying out your pages..."},
+    {"Loading.Message.Colours", "Mixing the colours..."},
+    {"Loading.Message.Pencils", "Sharpening the pencils..."},
 };
 
 const std::string_view* Find(std::string_view term) {

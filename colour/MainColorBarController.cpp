@@ -3,6 +3,7 @@
 #include "colour/ComplexColorbar.h"
 #include "platform/GameObject.h"
 #include "platform/ui/ScrollRect.h"
+#include "session/SplashLoader.h"
 
 namespace {
 
@@ -11,7 +12,25 @@ eng::ScrollRect* StripOf(ComplexColorbar* bar) { return bar ? bar->pencilScrollR
 
 }  // namespace
 
-void MainColorBarController::InitColorBar() { ComplexColorbar::Instance()->gameObject()->SetActive(true); }
+// The bar is built switched on, so without a splash it works from the start; the splash's end
+// switches it on again in case anything turned it off meanwhile.
+void MainColorBarController::Awake() {
+  eng::Ref<MainColorBarController> self = this;
+  SplashLoader::OnSplashLoaderHide.Add(
+      [self] {
+        if (MainColorBarController* live = self.get()) live->InitColorBar();
+      },
+      this);
+}
+
+void MainColorBarController::OnDestroy() {
+  SplashLoader::OnSplashLoaderHide.Remove(this);
+  Singleton<MainColorBarController>::OnDestroy();
+}
+
+void MainColorBarController::InitColorBar() {
+  if (ComplexColorbar* bar = ComplexColorbar::Instance()) bar->gameObject()->SetActive(true);
+}
 
 void MainColorBarController::ActivateRainbowTool(bool on) { ComplexColorbar::Instance()->ActivateRainbowTool(on); }
 

@@ -18,6 +18,8 @@ class MainColorBarController : public Singleton<MainColorBarController> {
   static constexpr float STRIP_DECELERATION = 0.08f;
 
   bool WantsUpdate() const override { return false; }
+  void Awake() override;
+  void OnDestroy() override;
 
   void InitColorBar();
   void ActivateRainbowTool(bool on);

@@ -34,9 +34,11 @@
 #include "scenes/IndexScreen.h"
 #include "scenes/SceneValues.h"
 #include "scenes/ScreenTransitions.h"
+#include "scenes/SplashScreen.h"
 #include "scenes/Style.h"
 #include "scenes/WaitAndNotification.h"
 #include "session/Coloring.h"
+#include "session/SplashLoader.h"
 #include "session/WindowManager.h"
 
 using eng::GameObject;
@@ -210,26 +212,40 @@ ToolBarParts BuildBottomBars(Transform* screen) {
   return {bottom, fill->gameObject(), fill, brush, eraser};
 }
 
-// Opens the page named on the command line once every manager has started; without one the app
-// stays on the index.
+// Opens the page named on the command line once every manager has started and the splash has gone;
+// without one the app stays on the index.
 class StartPageOpener : public eng::Component {
  public:
   bool opened = false;
   eng::Ref<GameObject> indexRoot, canvasRoot;
 
   void Start() override {
-    opened = true;
     // The transitions take over the screen roots only now, after everything under the canvas
     // screen has started with its layout in place; entering their first state shows the index.
     WindowManager* windows = WindowManager::Instance();
     windows->windowNavigation = ScreenTransitions::Build(windows->gameObject(), indexRoot.get(), canvasRoot.get());
+    // The start ends once the splash has gone: only then can the user reach the screens.
+    if (SplashLoader::CurrentState() == SplashLoader::State::hidden) return Finish();
+    eng::Ref<StartPageOpener> self = this;
+    SplashLoader::OnSplashLoaderHide.Add(
+        [self] {
+          SplashLoader::OnSplashLoaderHide.Remove(self.get());
+          if (StartPageOpener* live = self.get()) live->Finish();
+        },
+        this);
+  }
+  void OnDestroy() override { SplashLoader::OnSplashLoaderHide.Remove(this); }
+  bool WantsUpdate() const override { return false; }
+
+ private:
+  void Finish() {
+    opened = true;
     const std::string& name = AppOptions::Get().page;
     if (name.empty()) return;
     std::shared_ptr<ColoringPageModel> page = CanvasScreen::CataloguePage(name);
     if (!page) page = std::make_shared<ColoringPageModel>(name, ColoringPageTypes::CleanColoringPage);
     Coloring::Instance()->StartNormalColoring(page, true, true);
   }
-  bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace
@@ -274,6 +290,7 @@ void CanvasScreen::Build(eng::Scene& scene) {
   GameObject* blocker = Fill("BlockAllUserInputPanel", uiRoot->transform());
   Panel(blocker, eng::Color::Clear());
   blocker->SetActive(false);
+  SplashScreen::Build(uiRoot->transform());
   windows->canvasScreenRoot = screen;
   windows->indexScreenRoot = index;
   for (ShowExtendBar* bar : eng::Engine::Current()->FindComponents<ShowExtendBar>(true)) windows->extendBar = bar;

@@ -25,6 +25,7 @@
 #include "platform/lines/LineRenderer.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/IndexScriptState.h"
+#include "scenes/SplashScriptState.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -320,6 +321,7 @@ void RegisterStateKeys() {
   StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
   StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));
   IndexScriptState::Register();
+  SplashScriptState::Register();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
+#include "session/SplashLoader.h"
 
 namespace {
 
@@ -87,6 +88,13 @@ InitColoringpageIndex* WindowManager::IndexInScene() {
 void WindowManager::Start() {
   const eng::ScreenFacts& screen = eng::Engine::Current()->screen();
   previousScreenResolution = {screen.width, screen.height};
+  // A weak handle, so that a raise after this manager has gone does nothing.
+  eng::Ref<WindowManager> self = this;
+  SplashLoader::OnSplashLoaderHide.Add(
+      [self] {
+        if (WindowManager* live = self.get()) live->SetDesignButtonOnIndex();
+      },
+      this);
 }
 
 void WindowManager::SetCurrentScreenName(ScreenName name) {

@@ -59,7 +59,7 @@ class ScenesTest : public ::testing::Test {
 };
 
 TEST_F(ScenesTest, TheLoadingSceneLoadsTheMainSceneAndRemovesItself) {
-  Frames(5);
+  Frames(LoadingApp::MIN_FRAMES + 2);
   EXPECT_FALSE(eng::SceneManager::GetSceneByName(SceneValues::LOADING_SCENE_NAME));
   ASSERT_TRUE(eng::SceneManager::GetSceneByName(SceneValues::MAIN_SCENE_NAME));
   EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), SceneValues::MAIN_SCENE_NAME);
@@ -78,7 +78,7 @@ TEST_F(ScenesTest, TheMainCameraSeesTheScreenOnePixelAUnitAndFollowsResizes) {
 }
 
 TEST_F(ScenesTest, StartsOnTheIndexAndABlankPageOpensFromIt) {
-  Frames(10);
+  Frames(60);
   WindowManager* windows = WindowManager::Instance();
   EXPECT_EQ(windows->ActiveScreen(), WindowManager::ScreenType::index);
   ASSERT_TRUE(windows->canvasScreenRoot && windows->indexScreenRoot);
@@ -93,7 +93,7 @@ TEST_F(ScenesTest, StartsOnTheIndexAndABlankPageOpensFromIt) {
 }
 
 TEST_F(ScenesTest, OpeningASavedDrawingBringsBackItsCustomColours) {
-  Frames(10);
+  Frames(60);
   eng::Settings::SetString("Flower_01-colorhystory", "FF0000FF,00FF00FF");
   // Any screen but the canvas accepts an opening.
   WindowManager::Instance()->SwitchToPage(WindowManager::ScreenType::index);
@@ -108,7 +108,7 @@ TEST_F(ScenesTest, OpeningASavedDrawingBringsBackItsCustomColours) {
 
 // The dispatcher only raises its events; the colour bar and its tint row act on them.
 TEST_F(ScenesTest, TheColourBarFollowsTheDispatchersEvents) {
-  Frames(10);
+  Frames(60);
   Coloring::Instance()->ShowClearCanvas();
   Frames(30);
   ComplexColorbar* bar = ComplexColorbar::Instance();

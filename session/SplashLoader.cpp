@@ -1,0 +1,105 @@
+#include "session/SplashLoader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "chrome/DeviceInfo.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Settings.h"
+
+eng::Event<> SplashLoader::OnSplashLoaderHide;
+
+namespace {
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+double Elapsed(const SplashLoader& splash) { return eng::Time::realtimeSinceStartup() - splash.startTime; }
+
+}  // namespace
+
+SplashLoader* SplashLoader::Current() {
+  std::vector<SplashLoader*> found = eng::Engine::Current()->FindComponents<SplashLoader>(true);
+  return found.empty() ? nullptr : found.front();
+}
+
+SplashLoader::State SplashLoader::CurrentState() {
+  SplashLoader* splash = Current();
+  return splash ? splash->state() : State::hidden;
+}
+
+const char* SplashLoader::Name(State state) {
+  switch (state) {
+    case State::shown: return "shown";
+    case State::hiding: return "hiding";
+    case State::hidden: return "hidden";
+  }
+  return "hidden";
+}
+
+SplashLoader::State SplashLoader::state() const {
+  if (hidden_) return State::hidden;
+  return isSplashLoaderHidden ? State::hiding : State::shown;
+}
+
+void SplashLoader::RemoteSettingsRetrieved() {
+  SplashLoader* splash = Current();
+  if (splash) eng::Log::Info("Startup: Splashloader: remote settings after " + Seconds(Elapsed(*splash)));
+  // Arrivals after the time-out still count: the first start is over once settings came at all.
+  if (!eng::Settings::HasKey(FIRST_APPS_START_KEY)) eng::Settings::SetInt(FIRST_APPS_START_KEY, 1);
+  if (splash && !splash->isSplashLoaderHidden) splash->StartHiding();
+}
+
+void SplashLoader::Start() {
+  startTime = eng::Time::realtimeSinceStartup();
+  StartRoutine(WaitForSettings());
+}
+
+// Frames drawn under the covering scene do not show the splash, so they do not count as smooth.
+void SplashLoader::Update() {
+  if (Covered()) frameRate_ = {};
+  else frameRate_.AddFrame(eng::Time::unscaledDeltaTime());
+}
+
+bool SplashLoader::Covered() const {
+  return !coveringScene.empty() && eng::SceneManager::GetSceneByName(coveringScene);
+}
+
+eng::Routine SplashLoader::WaitForSettings() {
+  eng::Log::Info("Startup: Splashloader: waiting up to " + Seconds(SecondsWaitForSettingsOnFirstSession) +
+                 " for the remote settings");
+  co_await eng::WaitRealSeconds{SecondsWaitForSettingsOnFirstSession};
+  eng::Log::Info("Startup: Splashloader: waited " + Seconds(Elapsed(*this)));
+  if (!isSplashLoaderHidden) StartHiding();
+}
+
+void SplashLoader::StartHiding() {
+  isSplashLoaderHidden = true;
+  StartRoutine(HideSplash());
+}
+
+bool SplashLoader::StillWaitingToHide() const {
+  if (eng::Time::frameCount() >= MAX_WAIT_FRAMES) return false;
+  return frameRate_.FramesPerSecond() < MIN_FRAME_RATE;
+}
+
+eng::Routine SplashLoader::HideSplash() {
+  while (StillWaitingToHide()) co_await eng::NextFrame{};
+  if (DeviceInfo::IsBadDevice()) co_await eng::WaitRealSeconds{BAD_DEVICE_EXTRA_SECONDS};
+  eng::Log::Info(CLOSE_LOG_LINE);
+  OnSplashLoaderHide.Raise();
+  SwitchOff();
+}
+
+void SplashLoader::SwitchOff() {
+  if (splashPicture) eng::GameObject::Destroy(splashPicture.get());
+  splashPicture = nullptr;
+  if (splashPanel) splashPanel->SetActive(false);
+  hidden_ = true;
+  hiddenAt_ = std::chrono::steady_clock::now();
+}
