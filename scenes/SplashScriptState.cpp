@@ -1,6 +1,6 @@
 #include "scenes/SplashScriptState.h"
 
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,14 +9,10 @@
 
 namespace {
 
-// Taken while statics are set up, before main() runs: as near the process start as the app sees.
-const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
-
 std::string UsableAfterMs() {
   SplashLoader* splash = SplashLoader::Current();
-  std::optional<std::chrono::steady_clock::time_point> hiddenAt = splash ? splash->hiddenAt() : std::nullopt;
-  if (!hiddenAt) return "null";
-  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(*hiddenAt - kProcessStart).count());
+  std::optional<int64_t> ms = splash ? splash->UsableAfterMs() : std::nullopt;
+  return ms ? std::to_string(*ms) : "null";
 }
 
 }  // namespace

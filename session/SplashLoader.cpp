@@ -13,6 +13,9 @@ eng::Event<> SplashLoader::OnSplashLoaderHide;
 
 namespace {
 
+// Taken while statics are set up, before main() runs: as near the process start as the app sees.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", seconds);
@@ -102,4 +105,10 @@ void SplashLoader::SwitchOff() {
   if (splashPanel) splashPanel->SetActive(false);
   hidden_ = true;
   hiddenAt_ = std::chrono::steady_clock::now();
+  if (std::optional<int64_t> ms = UsableAfterMs()) eng::Log::Info(USABLE_LOG_LINE + std::to_string(*ms));
+}
+
+std::optional<int64_t> SplashLoader::UsableAfterMs() const {
+  if (!hiddenAt_) return std::nullopt;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(*hiddenAt_ - kProcessStart).count();
 }

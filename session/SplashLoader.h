@@ -49,6 +49,9 @@ class SplashLoader : public eng::Component {
   State state() const;
   // Steady-clock time of the first frame with the splash gone; empty before.
   std::optional<std::chrono::steady_clock::time_point> hiddenAt() const { return hiddenAt_; }
+  // Milliseconds from the process start to the hiding, once hidden: when the app became usable.
+  std::optional<int64_t> UsableAfterMs() const;
+  static constexpr const char* USABLE_LOG_LINE = "Startup: usable after ms: ";
 
   void Start() override;
   void Update() override;
