@@ -126,4 +126,36 @@ eng::Button* PillButton(const std::string& name, GameObject* object, const std::
   return button;
 }
 
+ConfirmationPopup Confirmation(const std::string& panelName, Transform* root, const ConfirmationTexts& texts) {
+  constexpr float kTitleHeight = style::TYPE_TITLE * style::REFERENCE_HEIGHT * 1.5f;
+  constexpr float kMessageHeight = style::TYPE_BODY * style::REFERENCE_HEIGHT * style::LINE_SPACING * 2;
+  constexpr float kCardHeight = style::POPUP_PADDING * 2 + kTitleHeight + style::POPUP_TITLE_GAP + kMessageHeight +
+                                style::POPUP_BUTTONS_GAP + style::PILL_BUTTON_HEIGHT;
+  constexpr float kInnerWidth = style::POPUP_WIDTH - 2 * style::POPUP_PADDING;
+  constexpr float kButtonWidth = (kInnerWidth - style::POPUP_BUTTON_SPACING) / 2;
+
+  GameObject* panel = Fill(panelName, root);
+  Panel(panel, style::DIM_OVERLAY);
+  Transform* body = PopupCard(panel->transform(), kCardHeight)->transform();
+
+  float top = -style::POPUP_PADDING;
+  GameObject* title = Place("Title", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kTitleHeight});
+  Label("Text", title->transform(), texts.title, style::FONT_TITLE, style::TYPE_TITLE * style::REFERENCE_HEIGHT, true,
+        style::TEXT_PRIMARY);
+  top -= kTitleHeight + style::POPUP_TITLE_GAP;
+  GameObject* message = Place("Message", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kMessageHeight});
+  Label("Text", message->transform(), texts.message, style::FONT_BODY, style::TYPE_BODY * style::REFERENCE_HEIGHT, false,
+        style::TEXT_SECONDARY);
+
+  float half = (kButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
+  auto button = [&](const std::string& name, const std::string& label, float x, bool primary) {
+    GameObject* place =
+        Place("", body, {0.5f, 0}, {0.5f, 0}, {x, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT});
+    return PillButton(name, place, label, primary);
+  };
+  eng::Button* cancel = button(texts.cancelName, texts.cancelLabel, -half, false);
+  eng::Button* confirm = button(texts.confirmName, texts.confirmLabel, half, true);
+  return {panel, cancel, confirm};
+}
+
 }  // namespace canvas_ui

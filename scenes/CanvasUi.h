@@ -35,4 +35,19 @@ eng::Button* IconButton(const std::string& name, eng::Transform* parent, eng::Ve
 // A pill button with a label, filling the given rectangle.
 eng::Button* PillButton(const std::string& name, eng::GameObject* object, const std::string& label, bool primary);
 
+// A confirmation popup: the dimmed panel `panelName` under `root`, holding a card with a title, a
+// message and two pill buttons, the cancelling one at the left and the confirming one, primary, at
+// the right. The caller binds the buttons.
+struct ConfirmationPopup {
+  eng::GameObject* panel;
+  eng::Button* cancel;
+  eng::Button* confirm;
+};
+struct ConfirmationTexts {
+  std::string title, message;
+  std::string cancelName, cancelLabel;
+  std::string confirmName, confirmLabel;
+};
+ConfirmationPopup Confirmation(const std::string& panelName, eng::Transform* root, const ConfirmationTexts& texts);
+
 }  // namespace canvas_ui

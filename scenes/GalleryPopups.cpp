@@ -1,29 +1,16 @@
 #include "scenes/GalleryPopups.h"
 
 #include <functional>
-#include <string>
 
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "scenes/CanvasUi.h"
-#include "scenes/Style.h"
 
 using namespace canvas_ui;
 
 namespace {
-
-constexpr float kTitleHeight = style::TYPE_TITLE * style::REFERENCE_HEIGHT * 1.5f;
-constexpr float kMessageHeight = style::TYPE_BODY * style::REFERENCE_HEIGHT * style::LINE_SPACING * 2;
-constexpr float kCardHeight = style::POPUP_PADDING * 2 + kTitleHeight + style::POPUP_TITLE_GAP + kMessageHeight +
-                              style::POPUP_BUTTONS_GAP + style::PILL_BUTTON_HEIGHT;
-constexpr float kInnerWidth = style::POPUP_WIDTH - 2 * style::POPUP_PADDING;
-constexpr float kButtonWidth = (kInnerWidth - style::POPUP_BUTTON_SPACING) / 2;
 
 struct DeletePopup {
   PopupType type;
@@ -52,32 +39,15 @@ void Confirm(const DeletePopup& entry) {
 }
 
 eng::GameObject* BuildPanel(eng::Transform* screenRoot, const DeletePopup& entry) {
-  eng::GameObject* panel = Fill(entry.panelName, screenRoot);
-  Panel(panel, style::DIM_OVERLAY);
-  eng::Transform* body = PopupCard(panel->transform(), kCardHeight)->transform();
-
-  float top = -style::POPUP_PADDING;
-  eng::GameObject* title = Place("Title", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kTitleHeight});
-  Label("Text", title->transform(), LanguageManager::GetTranslatedText(entry.titleTerm), style::FONT_TITLE,
-        style::TYPE_TITLE * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
-  top -= kTitleHeight + style::POPUP_TITLE_GAP;
-  eng::GameObject* message = Place("Message", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kMessageHeight});
-  Label("Text", message->transform(), LanguageManager::GetTranslatedText(entry.messageTerm), style::FONT_BODY,
-        style::TYPE_BODY * style::REFERENCE_HEIGHT, false, style::TEXT_SECONDARY);
-
-  float half = (kButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
-  eng::Button* keep = PillButton(
-      entry.keepName,
-      Place("", body, {0.5f, 0}, {0.5f, 0}, {-half, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT}),
-      LanguageManager::GetTranslatedText("Popup.Delete.Cancel"), false);
-  eng::Button* confirm = PillButton(
-      entry.confirmName,
-      Place("", body, {0.5f, 0}, {0.5f, 0}, {half, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT}),
-      LanguageManager::GetTranslatedText("Popup.Delete.Confirm"), true);
+  ConfirmationPopup popup = Confirmation(
+      entry.panelName, screenRoot,
+      {LanguageManager::GetTranslatedText(entry.titleTerm), LanguageManager::GetTranslatedText(entry.messageTerm),
+       entry.keepName, LanguageManager::GetTranslatedText("Popup.Delete.Cancel"), entry.confirmName,
+       LanguageManager::GetTranslatedText("Popup.Delete.Confirm")});
   PopupType type = entry.type;
-  keep->onClick.Add([type] { PopupManager::Instance()->ClosePopup(type); });
-  confirm->onClick.Add([&entry] { Confirm(entry); });
-  return panel;
+  popup.cancel->onClick.Add([type] { PopupManager::Instance()->ClosePopup(type); });
+  popup.confirm->onClick.Add([&entry] { Confirm(entry); });
+  return popup.panel;
 }
 
 }  // namespace
