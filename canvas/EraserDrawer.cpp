@@ -108,9 +108,8 @@ void EraserDrawer::HideTouchedStamp() {
   drawer->addToUndoStack({target, UndoAction::RemoveStamp, target->transform()->localPosition()});
 }
 
-// The piece goes under the zoom container and a fresh line waits for what follows.
+// The piece stays where it was made, under the zoom container; a fresh line waits for what follows.
 void EraserDrawer::FinishPiece() {
-  StrokeLines::PlaceFinished(lines.Current(), parentTransform);
   fitter.Reset();
   startLineDrawn = false;
   InitObject();

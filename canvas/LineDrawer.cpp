@@ -287,7 +287,6 @@ void LineDrawer::DrawEnd() {
     line->Draw();
     StrokeLines::SetOrder(line, sortingLayer, sortingOrderStartTouch);
   }
-  StrokeLines::PlaceFinished(line, parentTransform);
   ResetStroke();
   InitObject();
 }

@@ -1,6 +1,6 @@
 // The line tool: a finger stroke becomes a smooth textured ribbon in the current colour or in
 // rainbow colours. Each stroke piece is one line object named "MyLine-<counter>"; a prepared line
-// always waits for the next stroke, and finished pieces are placed under `parentTransform`.
+// always waits for the next stroke, and every line is made under `parentTransform`.
 #pragma once
 
 #include <memory>

@@ -90,10 +90,6 @@ void StrokeLines::ForgetCreated(eng::GameObject* line) {
     drawer->removeLastUndoStack();
 }
 
-void StrokeLines::PlaceFinished(LineRenderer* line, eng::Transform* parent) {
-  if (line && parent) line->transform()->SetParent(parent, true);
-}
-
 void StrokeLines::SetOrder(LineRenderer* line, const std::string& sortingLayer, int sortingOrder) {
   if (!line) return;
   line->SetSortingLayerName(sortingLayer);

@@ -43,8 +43,6 @@ class StrokeLines {
   // Takes a cancelled piece's entry back off the history while it is the newest, so the next undo
   // does not spend itself on a line that is already gone.
   static void ForgetCreated(eng::GameObject* line);
-  // Moves a finished line under `parent`, keeping where it lies on screen.
-  static void PlaceFinished(eng::LineRenderer* line, eng::Transform* parent);
   // Puts a line on the tool's render layer with the stroke's stacking number.
   static void SetOrder(eng::LineRenderer* line, const std::string& sortingLayer, int sortingOrder);
 
