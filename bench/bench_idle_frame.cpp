@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "bench/IndexWaits.h"
 #include "catalogue/CategoryModel.h"
 #include "catalogue/CategoryThumbnail.h"
 #include "catalogue/ColoringPageModel.h"
@@ -40,6 +41,10 @@
 #include "tests/support/CountingAllocator.h"
 
 namespace {
+
+using bench::CategoryTilesShowPictures;
+using bench::ShowsPicture;
+using bench::ThumbnailQueueEmpty;
 
 constexpr const char* kPage = "mandala_simple_01";
 constexpr const char* kCategory = "Medium";
@@ -66,28 +71,6 @@ bool RunUntil(eng::Engine& engine, const std::function<bool()>& done) {
 bool OnCanvas() {
   return WindowManager::Instance()->ActiveScreen() == WindowManager::ScreenType::canvas &&
          !Coloring::Instance()->BusyLoadingColoringPage();
-}
-
-bool ThumbnailQueueEmpty() {
-  for (SaveLoad* saving : eng::Engine::Current()->FindComponents<SaveLoad>())
-    if (saving->QueuedThumbnails() > 0 || saving->ThumbBatchLoaderRunning()) return false;
-  return true;
-}
-
-// The thumbnail queue is empty and every category tile on show has its picture.
-bool CategoryTilesShowPictures() {
-  std::vector<CategoryThumbnail*> tiles = eng::Engine::Current()->FindComponents<CategoryThumbnail>();
-  return ThumbnailQueueEmpty() && std::none_of(tiles.begin(), tiles.end(), [](const CategoryThumbnail* tile) {
-           return tile->gameObject()->activeInHierarchy() && tile->waitImage && tile->waitImage->activeSelf();
-         });
-}
-
-// Its picture on show, or the mark of a page whose picture cannot be loaded.
-bool ShowsPicture(const ColoringPageThumbnail& tile) {
-  if (tile.missingImage && tile.missingImage->activeSelf()) return true;
-  const std::shared_ptr<ColoringPageModel>& page = tile.coloringPage;
-  return page && page->Thumbnail() && tile.thumbnail && tile.thumbnail->sprite() == page->Thumbnail() &&
-         tile.thumbImage && tile.thumbImage->activeSelf();
 }
 
 // The thumbnail queue is empty and every page tile of the category's panel has its picture.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/IndexWaits.h"
 #include "catalogue/CategoryModel.h"
 #include "catalogue/CategoryPanel.h"
 #include "catalogue/CategoryThumbnail.h"
@@ -54,9 +55,12 @@
 
 namespace {
 
+using bench::CategoryTilesShowPictures;
 using bench::Clock;
 using bench::FrameTimes;
 using bench::MillisecondsSince;
+using bench::ShowsPicture;
+using bench::ThumbnailQueueEmpty;
 using Category = InitColoringpageIndex::Category;
 
 constexpr int kWidth = 1080;
@@ -125,14 +129,6 @@ std::vector<ColoringPageThumbnail*> PageTiles(const Category& category) {
   return panel ? panel->GetComponentsInChildren<ColoringPageThumbnail>(true) : std::vector<ColoringPageThumbnail*>{};
 }
 
-// Its picture on show, or the mark of a page whose picture cannot be loaded.
-bool ShowsPicture(const ColoringPageThumbnail& tile) {
-  if (tile.missingImage && tile.missingImage->activeSelf()) return true;
-  const std::shared_ptr<ColoringPageModel>& page = tile.coloringPage;
-  return page && page->Thumbnail() && tile.thumbnail && tile.thumbnail->sprite() == page->Thumbnail() &&
-         tile.thumbImage && tile.thumbImage->activeSelf();
-}
-
 size_t TilesShowingPictures(const Category& category) {
   std::vector<ColoringPageThumbnail*> tiles = PageTiles(category);
   return static_cast<size_t>(std::count_if(tiles.begin(), tiles.end(), [](const auto* t) { return ShowsPicture(*t); }));
@@ -141,19 +137,6 @@ size_t TilesShowingPictures(const Category& category) {
 bool EveryTileShowsItsPicture(const Category& category) {
   size_t tiles = PageTiles(category).size();
   return tiles > 0 && TilesShowingPictures(category) == tiles;
-}
-
-bool ThumbnailQueueEmpty() {
-  for (SaveLoad* saving : eng::Engine::Current()->FindComponents<SaveLoad>())
-    if (saving->QueuedThumbnails() > 0 || saving->ThumbBatchLoaderRunning()) return false;
-  return true;
-}
-
-bool CategoryTilesShowPictures() {
-  std::vector<CategoryThumbnail*> tiles = eng::Engine::Current()->FindComponents<CategoryThumbnail>();
-  return ThumbnailQueueEmpty() && std::none_of(tiles.begin(), tiles.end(), [](const CategoryThumbnail* tile) {
-           return tile->gameObject()->activeInHierarchy() && tile->waitImage && tile->waitImage->activeSelf();
-         });
 }
 
 // The app after its start, on the index (the app's singletons live once a process).
