@@ -1,14 +1,12 @@
 #include "BrushFiles.h"
 
-#include <spng.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "Brushes.h"
+#include "pagegen/PngFile.h"
 
 namespace brushgen {
 
@@ -54,23 +52,7 @@ std::vector<uint8_t> EncodeWhitePng(const pagegen::AlphaImage& image) {
   std::vector<uint8_t> rgba(image.alpha.size() * 4, 255);
   for (size_t i = 0; i < image.alpha.size(); ++i) rgba[4 * i + 3] = image.alpha[i];
 
-  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  if (!ctx) return bytes;
-  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 9);
-  spng_ihdr ihdr{static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), 8, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 0, 0, 0};
-  int error = spng_set_ihdr(ctx, &ihdr);
-  if (!error) error = spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-  size_t size = 0;
-  void* buffer = error ? nullptr : spng_get_png_buffer(ctx, &size, &error);
-  if (buffer) {
-    bytes.assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-    std::free(buffer);
-  } else {
-    std::fprintf(stderr, "brushgen: PNG encoding failed: %s\n", spng_strerror(error));
-  }
-  spng_ctx_free(ctx);
-  return bytes;
+  return pagegen::EncodeRgbaPng(rgba, image.width, image.height);
 }
 
 bool WriteBrush(const std::string& out, std::string_view brush) {

@@ -121,6 +121,11 @@ std::vector<uint8_t> EncodeGreyPng(const std::vector<uint8_t>& grey, int width, 
   return Encode(ihdr, nullptr, nullptr, grey);
 }
 
+std::vector<uint8_t> EncodeRgbaPng(const std::vector<uint8_t>& rgba, int width, int height) {
+  spng_ihdr ihdr{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 0, 0, 0};
+  return Encode(ihdr, nullptr, nullptr, rgba);
+}
+
 std::vector<uint8_t> EncodePalettePng(const std::vector<uint8_t>& rgb, int width, int height) {
   if (width <= 0 || height <= 0 || rgb.size() != size_t{3} * width * height) {
     std::fprintf(stderr, "pagegen: %zu bytes are no %dx%d colour picture\n", rgb.size(), width, height);

@@ -15,6 +15,8 @@ namespace pagegen {
 void QuantiseToLineArtLevels(AlphaImage& image);
 std::vector<uint8_t> EncodeLineArtPng(const AlphaImage& image);
 std::vector<uint8_t> EncodeGreyPng(const std::vector<uint8_t>& grey, int width, int height);
+// `rgba` holds four bytes a pixel, straight alpha, top row first.
+std::vector<uint8_t> EncodeRgbaPng(const std::vector<uint8_t>& rgba, int width, int height);
 // `rgb` holds three bytes a pixel, top row first. The palette is the picture's 256 most common
 // colours; any other colour is drawn as the nearest of them.
 std::vector<uint8_t> EncodePalettePng(const std::vector<uint8_t>& rgb, int width, int height);
