@@ -98,7 +98,9 @@ def check_line(root, tops, rel, whole, text, libraries, rule, folder):
     if kind == "<":
         for library, patterns, users in libraries:
             if any(fnmatch.fnmatch(name, p) for p in patterns):
-                allowed = rule["all_libraries"] or folder in users or rule.get("tested", "") in users
+                # A row may name a subfolder (`catalogue/mandalagen/`): it allows just that folder.
+                inside = any(str(rel).startswith(u) for u in users if u.count("/") > 1)
+                allowed = rule["all_libraries"] or folder in users or rule.get("tested", "") in users or inside
                 return None if allowed else f"`{folder}` may not include <{name}> ({library})"
         return None
     target = target_of(root, tops, root / rel, name)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pagegen/IndexBackground.h"
-#include "pagegen/PngFile.h"
+#include "catalogue/mandalagen/PngFile.h"
 #include "platform/ImageCodec.h"
 #include "scenes/Style.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chrome/SettingsTheme.h"
-#include "pagegen/MandalaPlan.h"
+#include "catalogue/mandalagen/MandalaPlan.h"
 #include "pagegen/PageOutput.h"
 #include "pagegen/TableSource.h"
 #include "platform/ImageCodec.h"

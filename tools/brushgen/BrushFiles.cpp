@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "Brushes.h"
-#include "pagegen/PngFile.h"
+#include "catalogue/mandalagen/PngFile.h"
 
 namespace brushgen {
 

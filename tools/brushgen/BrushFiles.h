@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pagegen/AlphaImage.h"
+#include "catalogue/mandalagen/AlphaImage.h"
 
 namespace brushgen {
 

@@ -3,7 +3,7 @@
 // tap shows it whole; and slingers, a looping ribbon whose cap winds it into a curl.
 #pragma once
 
-#include "pagegen/AlphaImage.h"
+#include "catalogue/mandalagen/AlphaImage.h"
 
 namespace brushgen {
 

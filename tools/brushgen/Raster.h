@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "pagegen/AlphaImage.h"
+#include "catalogue/mandalagen/AlphaImage.h"
 
 namespace brushgen {
 

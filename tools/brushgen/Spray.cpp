@@ -7,7 +7,7 @@
 
 #include "Brushes.h"
 #include "Raster.h"
-#include "pagegen/Random.h"
+#include "catalogue/mandalagen/Random.h"
 
 namespace brushgen {
 

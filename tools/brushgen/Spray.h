@@ -3,7 +3,7 @@
 // radially from the middle of the line's end.
 #pragma once
 
-#include "pagegen/AlphaImage.h"
+#include "catalogue/mandalagen/AlphaImage.h"
 
 namespace brushgen {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Geometry.h"
+#include "catalogue/mandalagen/Geometry.h"
 
 namespace pagegen {
 

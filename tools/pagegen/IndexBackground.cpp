@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "Geometry.h"
+#include "catalogue/mandalagen/Geometry.h"
 
 namespace pagegen {
 

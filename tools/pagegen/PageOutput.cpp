@@ -6,8 +6,8 @@
 
 #include "GradientMasks.h"
 #include "IndexBackground.h"
-#include "MandalaPainter.h"
-#include "PngFile.h"
+#include "catalogue/mandalagen/MandalaPainter.h"
+#include "catalogue/mandalagen/PngFile.h"
 #include "TableSource.h"
 
 namespace pagegen {

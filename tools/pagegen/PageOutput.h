@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "AlphaImage.h"
-#include "MandalaPlan.h"
-#include "RegionCleanup.h"
+#include "catalogue/mandalagen/AlphaImage.h"
+#include "catalogue/mandalagen/MandalaPlan.h"
+#include "catalogue/mandalagen/RegionCleanup.h"
 
 namespace pagegen {
 

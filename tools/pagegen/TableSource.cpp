@@ -1,6 +1,6 @@
 #include "TableSource.h"
 
-#include "PageCatalogue.h"
+#include "catalogue/mandalagen/PageCatalogue.h"
 
 namespace pagegen {
 
