@@ -102,18 +102,23 @@ const std::vector<std::string> kSample = {
     "mandala_medium_75",  "mandala_complex_01", "mandala_complex_07", "mandala_complex_13",
 };
 
+// Categories come in the order of their first page: Flowers, the three mandala families, Animals.
 TEST(PagesTest, TheThemeListsEachFamilyInItsCategory) {
+  const std::map<std::string, std::string> prefixOf = {{"Flowers", "flower_"}, {"Simple", "mandala_simple_"}, {"Medium", "mandala_medium_"},
+                                                       {"Complex", "mandala_complex_"}, {"Animals", "animal_"}};
   std::map<std::string, int> perCategory;
+  std::vector<std::string> order;
   std::set<std::string> names;
   for (const auto& [name, category] : SettingsTheme::ColoringPagesInCategory()) {
     ++perCategory[category];
     names.insert(name);
-    std::string lower = category;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    EXPECT_EQ(name.rfind("mandala_" + lower + "_", 0), 0u) << name << " in " << category;
+    if (order.empty() || order.back() != category) order.push_back(category);
+    ASSERT_TRUE(prefixOf.count(category)) << category;
+    EXPECT_EQ(name.rfind(prefixOf.at(category), 0), 0u) << name << " in " << category;
   }
-  EXPECT_EQ(perCategory, (std::map<std::string, int>{{"Simple", 52}, {"Medium", 75}, {"Complex", 13}}));
-  EXPECT_EQ(names.size(), 140u);
+  EXPECT_EQ(perCategory, (std::map<std::string, int>{{"Flowers", 16}, {"Simple", 52}, {"Medium", 75}, {"Complex", 13}, {"Animals", 21}}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Flowers", "Simple", "Medium", "Complex", "Animals"}));
+  EXPECT_EQ(names.size(), 177u);
 }
 
 TEST(PagesTest, PopularPagesAreListedPagesOfEveryFamily) {
@@ -247,7 +252,9 @@ TEST(PagesTest, RegeneratingAPageGivesTheCommittedPixels) {
 
 TEST(PagesTest, TheCommittedPageTableIsTheGeneratorsOwn) {
   std::vector<uint8_t> committed = ReadBytes(std::string(MANDALA_RESOURCES) + "/../chrome/ColoringPageTable.cpp");
-  EXPECT_EQ(std::string(committed.begin(), committed.end()), pagegen::ColoringPageTableSource());
+  std::vector<outlineart::OutlinePage> outlinePages;
+  ASSERT_TRUE(outlineart::ReadPageList(outlineart::DefaultPageListPath(), outlinePages));
+  EXPECT_EQ(std::string(committed.begin(), committed.end()), pagegen::ColoringPageTableSource(outlinePages));
 }
 
 // Grey level at a point given from the bottom-left, 0..1 across the mask.

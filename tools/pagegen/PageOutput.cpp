@@ -76,7 +76,9 @@ bool WriteBackground(const std::string& out) {
 }
 
 bool WriteTable(const std::string& out) {
-  std::string text = ColoringPageTableSource();
+  std::vector<outlineart::OutlinePage> outlinePages;
+  if (!outlineart::ReadPageList(outlineart::DefaultPageListPath(), outlinePages)) return false;
+  std::string text = ColoringPageTableSource(outlinePages);
   return Write(TablePath(out), std::vector<uint8_t>(text.begin(), text.end()));
 }
 

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "outlineart/PageList.h"
 
 namespace pagegen {
 
-std::string ColoringPageTableSource();
+// Lists the flowers first, then the mandala families, then the other outline pages (the animals):
+// the order of the index's categories.
+std::string ColoringPageTableSource(const std::vector<outlineart::OutlinePage>& outlinePages);
 
 }  // namespace pagegen

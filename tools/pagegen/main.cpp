@@ -1,5 +1,5 @@
-// pagegen: draws the catalogue's mandala pages, the gradient masks, the index screen's background and
-// the theme's page table.
+// pagegen: draws the catalogue's mandala pages, the gradient masks and the index screen's background,
+// and writes the theme's page table (the mandalas with the outline pages of tools/outlineart).
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -10,17 +10,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pagegen --out DIR [--only NAME]... [--masks] [--background]\n"
+    "usage: pagegen --out DIR [--only NAME]... [--masks] [--background] [--table]\n"
     "  Writes DIR/resources/ColoringPages/1024/<page>.png, DIR/resources/GradientMasks/<mask>.png,\n"
     "  DIR/resources/Images/GUI/background-wide-clean-large.png and DIR/chrome/ColoringPageTable.cpp.\n"
     "  --only writes just the named pages, --masks just the masks, --background just the index\n"
-    "  screen's background (together: each of them); with none, everything is written.\n";
+    "  screen's background, --table just the page table (together: each of them); with none,\n"
+    "  everything is written.\n";
 
 struct Options {
   std::string out;
   std::set<std::string> only;
   bool masks = false;
   bool background = false;
+  bool table = false;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -34,6 +36,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.masks = true;
     } else if (std::strcmp(argv[i], "--background") == 0) {
       options.background = true;
+    } else if (std::strcmp(argv[i], "--table") == 0) {
+      options.table = true;
     } else {
       std::fprintf(stderr, "pagegen: unknown or incomplete option %s\n", argv[i]);
       return false;
@@ -61,13 +65,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  bool everything = options.only.empty() && !options.masks && !options.background;
+  bool everything = options.only.empty() && !options.masks && !options.background && !options.table;
   bool ok = true;
   for (const pagegen::MandalaPlan& plan : pagegen::PlanCatalogue()) {
     if (everything || options.only.count(plan.name)) ok = pagegen::WritePage(options.out, plan) && ok;
   }
   if (everything || options.masks) ok = pagegen::WriteMasks(options.out) && ok;
   if (everything || options.background) ok = pagegen::WriteBackground(options.out) && ok;
-  if (everything) ok = pagegen::WriteTable(options.out) && ok;
+  if (everything || options.table) ok = pagegen::WriteTable(options.out) && ok;
   return ok ? 0 : 1;
 }

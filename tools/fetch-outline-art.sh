@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Fetches the outline art of the Flowers and Animals pages from the npm registry into
+# tools/outlineart/openmoji/: the colour and black SVG of each hexcode that
+# tools/outlineart/pages.tsv lists, and the artwork's licence. The files are committed, so the
+# build never runs this; tools/outlineart turns them into pages.
+#
+# usage: fetch-outline-art.sh [--tarball FILE] [--dest DIR]
+#   --tarball uses a package file already at hand instead of fetching one; --dest writes
+#   elsewhere than tools/outlineart/openmoji.
+set -euo pipefail
+
+package=openmoji
+version=17.0.0
+tarball_sha256=55ee7d13485dec86e9f38c1f3a645a13382d33ff97c0cd845ee824b0aef45e68
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+list="$root/tools/outlineart/pages.tsv"
+dest="$root/tools/outlineart/openmoji"
+tarball=""
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tarball) [ $# -ge 2 ] || { echo "fetch-outline-art: --tarball needs a file" >&2; exit 2; }; tarball="$2"; shift 2 ;;
+    --dest) [ $# -ge 2 ] || { echo "fetch-outline-art: --dest needs a folder" >&2; exit 2; }; dest="$2"; shift 2 ;;
+    *) echo "fetch-outline-art: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+if [ -z "$tarball" ]; then
+  (cd "$work" && npm pack --silent "$package@$version" >/dev/null)
+  tarball="$work/$package-$version.tgz"
+fi
+# Nothing is written before the package is known to be the pinned one.
+if [ ! -f "$tarball" ] || ! echo "$tarball_sha256  $tarball" | sha256sum --check --quiet --status; then
+  echo "fetch-outline-art: $tarball does not match the pinned checksum of $package-$version.tgz" >&2
+  exit 1
+fi
+tar -xzf "$tarball" -C "$work"
+
+hexcodes="$(grep -v '^#' "$list" | cut -f3)"
+if [ -z "$hexcodes" ]; then
+  echo "fetch-outline-art: no pages in $list" >&2
+  exit 1
+fi
+
+# Everything is gathered beside the package first, so a missing file leaves the folder as it was.
+staged="$work/staged"
+mkdir -p "$staged/color" "$staged/black"
+for hexcode in $hexcodes; do
+  for kind in color black; do
+    source="$work/package/$kind/svg/$hexcode.svg"
+    if [ ! -f "$source" ]; then
+      echo "fetch-outline-art: $package $version has no $kind/svg/$hexcode.svg" >&2
+      exit 1
+    fi
+    cp "$source" "$staged/$kind/$hexcode.svg"
+  done
+done
+cp "$work/package/LICENSE.txt" "$staged/LICENSE.txt"
+
+mkdir -p "$dest"
+rm -rf "$dest/color" "$dest/black" "$dest/LICENSE.txt"
+cp -r "$staged/color" "$staged/black" "$staged/LICENSE.txt" "$dest/"
+
+echo "fetch-outline-art: $(wc -w <<<"$hexcodes") pictures from $package $version into $dest"
