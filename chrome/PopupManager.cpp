@@ -74,6 +74,11 @@ void PopupManager::BtnUserPressedConfirm() {
   CloseAllPopups();
 }
 
+void PopupManager::ShowColorPicker(bool status) {
+  if (status) OpenPopup(PopupType::ColorPicker);
+  else if (currentlyOpenPopup == PopupType::ColorPicker) ClosePopup(PopupType::ColorPicker);
+}
+
 void PopupManager::ShowWait(bool doOpen) {
   eng::Log::Info(std::string("Set waitpanel: to ") + (doOpen ? "True" : "False"));
   if (!waitPanel) return;

@@ -66,6 +66,9 @@ class PopupManager : public Singleton<PopupManager> {
   void ClosePopup(PopupType type);
   void CloseAllPopups();
   void BtnUserPressedConfirm();
+  // Opens the colour picker, or closes it when it is the open popup (so another popup's follow-up
+  // is not run by mistake).
+  void ShowColorPicker(bool status);
 
   // Showing the wait panel remembers when; hiding it closes it after the time it was shown plus
   // WAIT_PANEL_LINGER_SECONDS.

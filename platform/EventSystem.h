@@ -3,7 +3,8 @@
 // and click on the nearest object that handles them, initialise-potential-drag, begin drag, drag and
 // end drag on the nearest drag handler, enter and exit. A press becomes a drag once it has moved the
 // drag threshold; the drag cancels the click, and a release away from the pressed object is no click.
-// It answers the UI raycast and keeps the selected object. Built on the UI toolkit (platform/ui/).
+// It answers the UI raycast (canvases by raycaster priority, then topmost first) and keeps the
+// selected object. Built on the UI toolkit (platform/ui/).
 #pragma once
 
 #include <memory>
@@ -33,7 +34,8 @@ class EventSystem {
   // The current engine's event system, made on first use; null without an engine.
   static EventSystem* current();
 
-  // The UI raycast at a screen point (pixels, origin bottom-left), topmost first.
+  // The UI raycast at a screen point (pixels, origin bottom-left), topmost first, a canvas whose
+  // raycaster has a higher priority before all others.
   std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
   bool Raycast(Vec2 screen, RaycastResult& first) const;
   // Whether the first hit at the point is an object on scene layer `layer` (e.g. "UI").

@@ -7,6 +7,7 @@
 
 #include "canvas/LineDrawer.h"
 #include "colour/ColorHistoryFormat.h"
+#include "colour/ColorPickerManager.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/PushDown.h"
@@ -18,6 +19,7 @@
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/SvgImage.h"
 #include "scenes/CanvasUi.h"
+#include "scenes/ColorPickerPopup.h"
 #include "scenes/ColourBarArt.h"
 #include "scenes/Style.h"
 
@@ -69,6 +72,8 @@ constexpr int TINT_COUNT = 13;
 constexpr float BIN_DIAMETER = 176;
 constexpr float BIN_ICON = 80;
 constexpr float BIN_GAP = style::SPACE_XXL;  // between the strip and the open bin
+// The palette button at the strip's right end, which the strip stops short of.
+constexpr float PALETTE_AREA = style::ICON_BUTTON + 2 * style::BAR_PADDING_X;
 
 eng::ImageShadow Shadow(const style::ShadowStyle& s) {
   return {{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, s.alpha}, {0, s.offsetY}, s.blur};
@@ -154,7 +159,7 @@ struct StripParts {
 };
 
 StripParts BuildStrip(Transform* bar) {
-  GameObject* view = Fill("PencilScrollView", bar);
+  GameObject* view = Fill("PencilScrollView", bar, {}, {PALETTE_AREA, 0});
   Panel(view, eng::Color::Clear());
   view->AddComponent<eng::RectMask2D>();
   auto* scroll = view->AddComponent<eng::ScrollRect>();
@@ -216,6 +221,14 @@ ShowExtendBar* BuildExtendBar(Transform* bottom, float y) {
   extendBar->colorTintSelectorButtonContainer = buttons;
   extendBar->extendbarAnimator = animator;
   return extendBar;
+}
+
+GameObject* BuildPaletteButton(Transform* bar) {
+  eng::Button* button = IconButton("ColorPalette", bar, {1, 0.5f}, {-PALETTE_AREA / 2, 0}, style::ICON_PALETTE);
+  button->onClick.Add([] {
+    if (ColorPickerManager* manager = ColorPickerManager::Instance()) manager->Btn_OpenColorPicker(true);
+  });
+  return button->gameObject();
 }
 
 struct CustomPencilParts {
@@ -290,6 +303,7 @@ void ColourBarScreen::Build(Transform* bottom, float y) {
   GameObject* barObject = FullWidthRow("ColourBar", bottom, y, style::SELECT_BAR_HEIGHT);
   Panel(barObject, style::SURFACE_MUTED)->SetShadow(Shadow(style::SHADOW_BOTTOM_BAR));
   StripParts strip = BuildStrip(barObject->transform());
+  GameObject* paletteButton = BuildPaletteButton(barObject->transform());
   TopDivider(barObject->transform());
   GameObject* liftLayer = Fill("LiftedPencils", bottom);
   // Above the lifted pencil, which seems to drop into it.
@@ -312,10 +326,12 @@ void ColourBarScreen::Build(Transform* bottom, float y) {
   bar->_scrollrectContentPencilBar = strip.container;
   bar->_scrollrectPencilBar = strip.view;
   bar->pencilScrollRect = strip.scroll;
+  bar->_complexPaletteButton = paletteButton;
   bar->startColorPencil = pencils[START_PENCIL];
   bar->pencilWidth = PENCIL_WIDTH + PENCIL_SPACING;
   CustomPencilParts parts{strip.scroll, bin, liftLayer, art};
   bar->motherHistoryPencil = [parts](Transform* container) { return MakeCustomPencil(parts, container); };
 
   RegisterStateKeys(bar, extendBar);
+  if (eng::Canvas* canvas = eng::Canvas::RootOf(*bottom)) ColorPickerPopup::Build(canvas->transform());
 }

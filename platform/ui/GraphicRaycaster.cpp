@@ -7,14 +7,28 @@
 
 namespace eng {
 
-namespace {
-
-std::vector<Canvas*>& SortedCanvases() {
-  static std::vector<Canvas*> sorted;  // reused, so a raycast allocates nothing once warm
-  return sorted;
+int GraphicRaycaster::PriorityOf(const Canvas& canvas) {
+  const GraphicRaycaster* raycaster = canvas.gameObject()->GetComponent<GraphicRaycaster>();
+  return raycaster && raycaster->enabled() ? raycaster->sortOrderPriority() : 0;
 }
 
-}  // namespace
+// Topmost first, then moved stably by priority; an insertion sort, since there are few canvases
+// and a raycast allocates nothing once warm.
+std::vector<Canvas*>& GraphicRaycaster::SortedCanvases() {
+  static std::vector<Canvas*> sorted;
+  sorted.clear();
+  CanvasRegistry* registry = CanvasRegistry::Current();
+  if (!registry) return sorted;
+  registry->TopmostFirst(sorted);
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    Canvas* canvas = sorted[i];
+    int priority = PriorityOf(*canvas);
+    size_t j = i;
+    for (; j > 0 && PriorityOf(*sorted[j - 1]) < priority; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = canvas;
+  }
+  return sorted;
+}
 
 bool GraphicRaycaster::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<RaycastResult>* all,
                                      RaycastResult* first) {
@@ -41,20 +55,12 @@ bool GraphicRaycaster::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<Ra
 
 void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
   out.clear();
-  CanvasRegistry* registry = CanvasRegistry::Current();
-  if (!registry) return;
-  std::vector<Canvas*>& sorted = SortedCanvases();
-  registry->TopmostFirst(sorted);
-  for (Canvas* canvas : sorted) RaycastCanvas(*canvas, screen, &out, nullptr);
+  for (Canvas* canvas : SortedCanvases()) RaycastCanvas(*canvas, screen, &out, nullptr);
 }
 
 bool GraphicRaycaster::Raycast(Vec2 screen, RaycastResult& first) {
   first = {};
-  CanvasRegistry* registry = CanvasRegistry::Current();
-  if (!registry) return false;
-  std::vector<Canvas*>& sorted = SortedCanvases();
-  registry->TopmostFirst(sorted);
-  for (Canvas* canvas : sorted)
+  for (Canvas* canvas : SortedCanvases())
     if (RaycastCanvas(*canvas, screen, nullptr, &first)) return true;
   return false;
 }

@@ -9,6 +9,7 @@
 #include "canvas/ZoomContainer.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
+#include "colour/ColorPickerManager.h"
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
@@ -27,6 +28,7 @@ inline void ResetSceneSingletonsForTests() {
   InputKeyManager::ResetForTests();
   PopupManager::ResetForTests();
   ComplexColorbar::ResetForTests();
+  ColorPickerManager::ResetForTests();
   MainColorBarController::ResetForTests();
   ShowExtendBar::ResetForTests();
   DayTool::ResetForTests();
