@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Blit.h"
@@ -64,7 +65,23 @@ void RenderContext::DrawTexture(const Texture2D& texture, Rect texels, Rect loca
   q.filter = texture.filterMode;
   q.wrap = texture.wrapMode;
   q.tint = tint == Color::White() ? 0xFFFFFFFFu : render::PremultipliedArgb(tint);
-  render::DrawQuad({pixels_, width_, height_, stride_}, clip_, q);
+  RectInt clip = clip_;
+  bool fractional = texels.x != std::floor(texels.x) || texels.y != std::floor(texels.y) ||
+                    texels.width != std::floor(texels.width) || texels.height != std::floor(texels.height);
+  if (fractional) {
+    // The source is whole texels, so texel centres mapped onto `local` (a gradient's ends) would
+    // spill half a texel's size past it: keep the drawing inside `local`'s box.
+    Vec2 corners[4] = {matrix_.Apply({local.x, local.y}), matrix_.Apply({local.xMax(), local.y}),
+                       matrix_.Apply({local.x, local.yMax()}), matrix_.Apply({local.xMax(), local.yMax()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    int left = static_cast<int>(std::lround(x0)), bottom = static_cast<int>(std::lround(y0));
+    clip = RectInt::Intersect(clip, {left, bottom, static_cast<int>(std::lround(x1)) - left,
+                                     static_cast<int>(std::lround(y1)) - bottom});
+  }
+  render::DrawQuad({pixels_, width_, height_, stride_}, clip, q);
 }
 
 void RenderContext::DrawPicture(const uint8_t* pixels, int width, int height, int stride,

@@ -77,6 +77,26 @@ TEST_F(UiDrawTest, GradientBarsRunAlongTheirAxis) {
   EXPECT_TRUE(Near(Pixel(20, 39), kWhite, 12));
 }
 
+TEST_F(UiDrawTest, GradientsStayInsideTheirRectangles) {
+  AddImage("Back", root(), {0, 0, 40, 40}, Color::White());
+  Image* bar = AddImage("Bar", root(), {10, 4, 20, 6});
+  bar->SetGradient({{0, Color(1, 0, 0)}, {1, Color(0, 0, 1)}}, false);
+  Image* column = AddImage("Column", root(), {4, 16, 6, 16});
+  column->SetGradient({{0, Color(1, 0, 0)}, {1, Color(0, 0, 1)}}, true);
+  Image* corners = AddImage("Corners", root(), {20, 20, 12, 12});
+  corners->SetCornerColors(Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(0, 0, 0));
+  Frame();
+  struct Case { const char* what; int x, y; };
+  for (Case c : {Case{"bar below", 20, 3}, {"bar above", 20, 10}, {"bar left", 9, 7}, {"bar right", 30, 7},
+                 {"column below", 7, 15}, {"column above", 7, 32}, {"column left", 3, 24}, {"column right", 10, 24},
+                 {"corners below", 26, 19}, {"corners above", 26, 32}, {"corners left", 19, 26},
+                 {"corners right", 32, 26}}) {
+    EXPECT_TRUE(Near(Pixel(c.x, c.y), kWhite)) << c.what;
+  }
+  EXPECT_TRUE(Near(Pixel(10, 7), kRed, 16));
+  EXPECT_TRUE(Near(Pixel(29, 7), kBlue, 16));
+}
+
 TEST_F(UiDrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
   // 3 x 3 texels: red corners, green edges, a blue centre; borders of one texel.
   Color32 r = kRed, g = kGreen, b = kBlue;
