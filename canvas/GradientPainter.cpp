@@ -1,8 +1,10 @@
 #include "canvas/GradientPainter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "canvas/ZoomContainer.h"
 #include "platform/GameObject.h"
@@ -13,9 +15,12 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/filters/ImageFilters.h"
+#include "platform/render/GradientKernels.h"
+#include "platform/render/Pixels.h"
 #include "platform/ui/Image.h"
 
 using eng::Color;
+using eng::Color32;
 using eng::Texture2D;
 using eng::Vec2;
 
@@ -43,6 +48,27 @@ std::shared_ptr<Texture2D> PackedMask(GradientType type) {
   std::shared_ptr<Texture2D> mask = eng::Resources::LoadTexture(MaskResource(type));
   if (mask) loaded[type] = mask;
   return mask;
+}
+
+// Resampling buffers kept between paints, one set per painting thread.
+struct PaintBuffers {
+  eng::render::gradient::MaskResampler resampler;
+  std::vector<uint8_t> maskCopy;
+  std::vector<uint8_t> baseCopy;
+};
+
+PaintBuffers& Buffers() {
+  thread_local PaintBuffers buffers;
+  return buffers;
+}
+
+// A picture's RGBA32 pixels: its own memory, or a converted copy kept in `copy`.
+const uint8_t* RgbaOf(const Texture2D& texture, std::vector<uint8_t>& copy) {
+  if (texture.format() == eng::TextureFormat::RGBA32) return texture.RawData();
+  const std::vector<Color32> pixels = texture.GetPixels32();
+  copy.resize(pixels.size() * 4);
+  std::memcpy(copy.data(), pixels.data(), copy.size());
+  return copy.data();
 }
 
 }  // namespace
@@ -87,20 +113,14 @@ void GradientPainter::applyColoringAndGradient(Vec2 touchPosition, Color baseCol
     eng::ImageFilters::Render(*baseTexture, *fillTexture, overlay);
     return;
   }
-  std::shared_ptr<Texture2D> turned;
-  if (rotation != 0) {
-    turned = Texture2D::Create(maskPicture->width(), maskPicture->height());
-    turned->wrapMode = maskPicture->wrapMode;
-    eng::ImageFilters::Render(*maskPicture, *turned, eng::Rotate{rotation});
-    maskPicture = turned.get();
-  }
-  const Texture2D* mask = maskPicture;
+  const eng::Rect* crop = nullptr;
+  eng::Rect cut;
   if (touchPosition != Vec2(0, 0)) {
     eng::Vec3 zoom = ZoomContainer::Instance()->CurrentZoomFactor();
     eng::Vec3 position = transform()->position();
     focusPositionWithinFillArea = {(touchPosition.x - position.x) / zoom.x, (touchPosition.y - position.y) / zoom.y};
-    GradientMask(*maskPicture, focusPositionWithinFillArea, FillAreaSizeInCanvasPixels());
-    mask = overlayTexture.get();
+    cut = GradientMaskCrop(focusPositionWithinFillArea, FillAreaSizeInCanvasPixels());
+    crop = &cut;
   }
   eng::ColorReplace replace;
   replace.keyColor = baseColor;
@@ -108,14 +128,35 @@ void GradientPainter::applyColoringAndGradient(Vec2 touchPosition, Color baseCol
   replace.boost = 1;
   replace.targetColor = gradientColor;
   replace.intensity = CorrectedIntensity(baseColor, intensity);
-  replace.mask = mask;
   replace.invertMask = useInverse;
-  eng::ImageFilters::Render(*baseTexture, *fillTexture, {overlay, replace});
+  PaintShaded(*maskPicture, crop, baseColor, replace);
 }
 
-void GradientPainter::GradientMask(const Texture2D& fullGradientTexture, Vec2 focus, Vec2 fillAreaSize) {
-  if (!overlayTexture) overlayTexture = Texture2D::Create(1, 1);
-  eng::ImageFilters::Render(fullGradientTexture, *overlayTexture, eng::Crop{GradientMaskCrop(focus, fillAreaSize)});
+void GradientPainter::PaintShaded(const Texture2D& maskPicture, const eng::Rect* crop, Color baseColor,
+                                  const eng::ColorReplace& replace) {
+  PaintBuffers& buffers = Buffers();
+  const int width = baseTexture->width(), height = baseTexture->height();
+  const uint8_t* base = RgbaOf(*baseTexture, buffers.baseCopy);
+  eng::render::gradient::MaskPixels mask{RgbaOf(maskPicture, buffers.maskCopy),
+                                         maskPicture.width(),
+                                         maskPicture.height(),
+                                         maskPicture.filterMode,
+                                         maskPicture.wrapMode,
+                                         maskPicture.version()};
+  const uint8_t* levels = buffers.resampler.Resample(mask, rotation, crop, width, height);
+  if (fillTexture->format() != eng::TextureFormat::RGBA32 || fillTexture->width() != width ||
+      fillTexture->height() != height) {
+    if (!fillTexture->Reinitialize(width, height, eng::TextureFormat::RGBA32)) return;
+  }
+  // The colour overlay's mask, when it has one, is the base picture itself: either way the base's alpha.
+  const Color32 colour = Color32::From(baseColor);
+  uint8_t alphaOf[256];
+  for (unsigned v = 0; v < 256; ++v) alphaOf[v] = static_cast<uint8_t>(eng::render::MulDiv255(colour.a, v));
+  uint32_t shades[256];
+  eng::render::gradient::ShadeTable(colour, replace, shades);
+  eng::render::gradient::PaintShades(levels, base, shades, alphaOf, static_cast<size_t>(width) * height,
+                                     fillTexture->RawData());
+  fillTexture->Apply();
 }
 
 eng::Rect GradientPainter::GradientMaskCrop(Vec2 focus, Vec2 fillAreaSize) {

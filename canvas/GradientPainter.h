@@ -1,6 +1,8 @@
 // Paints the picture of one fill area, or the preview of a gradient button: flat in the fill
 // colour, or shaded toward the gradient colour through a radial, diagonal or ripple mask centred on
 // the tapped point, optionally rotated and inverted, with bright and light colours shaded harder.
+// A paint reads only the mask pixels its picture needs, into buffers kept per thread between paints;
+// the pixels are those of the image filter chain (turn, crop, colour overlay, colour replace).
 #pragma once
 
 #include <memory>
@@ -11,7 +13,8 @@
 
 namespace eng {
 class Texture2D;
-}
+struct ColorReplace;
+}  // namespace eng
 
 class GradientPainter : public eng::Component {
  public:
@@ -31,7 +34,6 @@ class GradientPainter : public eng::Component {
 
   std::shared_ptr<eng::Texture2D> fillTexture;
   std::shared_ptr<eng::Texture2D> baseTexture;
-  std::shared_ptr<eng::Texture2D> overlayTexture;
   std::shared_ptr<eng::Texture2D> baseGradientMaskTexture;
   bool isInitializationDone = false;
 
@@ -46,9 +48,6 @@ class GradientPainter : public eng::Component {
 
   // A touch position of (0, 0) paints the whole mask without focus.
   void applyColoringAndGradient(eng::Vec2 touchPosition, eng::Color baseColor, bool maskTransparantPixels);
-  // Crops `fullGradientTexture` into `overlayTexture` around the focus (see GradientMaskCrop).
-  void GradientMask(const eng::Texture2D& fullGradientTexture, eng::Vec2 focusPositionWithinFillArea,
-                    eng::Vec2 fillAreaSize);
 
   // The mask taken to span a square centred on the focus that reaches the area's farthest edge,
   // with the area's rectangle cut out of it: offset and size as fractions of the mask.
@@ -59,6 +58,10 @@ class GradientPainter : public eng::Component {
 
  private:
   const eng::Texture2D* MaskPicture();
+  // Paints `fillTexture` from `baseTexture` in the colour shaded by the mask, turned by `rotation`
+  // and cut to `crop` (all of it when null), reading only the mask pixels the picture needs.
+  void PaintShaded(const eng::Texture2D& maskPicture, const eng::Rect* crop, eng::Color baseColor,
+                   const eng::ColorReplace& replace);
   // The painted picture's size in canvas pixels (a half-resolution area's pixels are 2 x 2).
   eng::Vec2 FillAreaSizeInCanvasPixels() const;
 };
