@@ -30,6 +30,10 @@ void SetLayer(IDrawer* drawer, const char* layer) {
   if (drawer) drawer->SetSortingLayer(layer);
 }
 
+void SetActiveIfPresent(eng::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 }  // namespace
 
 void DrawerMain::Awake() { BindTools(); }
@@ -85,12 +89,18 @@ void DrawerMain::ActivateTool(IDrawer* drawer, bool becomesPrevious) {
   if (drawer) drawer->ActivateDrawer();
 }
 
+void DrawerMain::ShowSettingsButtons(bool fill, bool line) {
+  SetActiveIfPresent(fillSettingsButton, fill);
+  SetActiveIfPresent(lineSettingsButton, line);
+}
+
 // The colour bar follows each switch through OnDrawingModeChange.
 void DrawerMain::ChangeDrawingModeToLine(bool on) {
   if (!on) return;
   eng::Log::Info("ChangeDrawingMode to Line");
   SetActiveDrawingMode(DrawingModes::line);
   ActivateTool(drawerSolidLine, true);
+  ShowSettingsButtons(false, true);
   afterColorChange.Raise();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
@@ -100,6 +110,7 @@ void DrawerMain::ChangeDrawingModeToFill(bool on) {
   SetActiveDrawingMode(DrawingModes::fill);
   ActivateTool(drawerFloodfill, true);
   if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  ShowSettingsButtons(true, false);
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetVisible);
 }
 
@@ -115,6 +126,7 @@ void DrawerMain::ChangeDrawingModeToText(bool on) {
   SetActiveDrawingMode(DrawingModes::text);
   ActivateTool(drawerText, true);
   if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  ShowSettingsButtons(false, false);
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
@@ -146,11 +158,17 @@ void DrawerMain::ChangeCurColor(eng::Color newColor) {
   for (eng::Image* image : coloredImages)
     if (image) image->SetColor(curColor);
   afterColorChange.Raise();
+  if (WindowManager* windows = WindowManager::Instance())
+    windows->SetButtonbackgroundsOnWhiteColor(IsNearWhite(curColor));
   if (activeDrawingMode != DrawingModes::erase) return;
   bool fill = prevDrawer && prevDrawer == drawerFloodfill;
   if (fill) ChangeDrawingModeToFill(true);
   else ChangeDrawingModeToLine(true);
   WindowManager::Instance()->ActivateDrawingToolButton(fill ? "Fill" : "Line", false);
+}
+
+bool DrawerMain::IsNearWhite(eng::Color color) {
+  return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > NEAR_WHITE_GREY;
 }
 
 void DrawerMain::ChangeCurColor(const eng::Image* newColorObject) {

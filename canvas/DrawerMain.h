@@ -66,6 +66,10 @@ class DrawerMain : public Singleton<DrawerMain> {
   eng::Color CurColor() const { return curColor; }
   void ChangeCurColor(eng::Color newColor);
   void ChangeCurColor(const eng::Image* newColorObject);
+  // A colour whose grey value (ITU-R BT.601 luma) is above NEAR_WHITE_GREY: white previews and
+  // button backgrounds would not stand apart.
+  static constexpr float NEAR_WHITE_GREY = 0.84f;
+  static bool IsNearWhite(eng::Color color);
   std::vector<eng::Image*> coloredImages;
 
   // Clearing
@@ -100,9 +104,12 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool BoolSaveNecessary() const { return boolSaveNecessary; }
   void SetBoolSaveNecessary(bool necessary) { boolSaveNecessary = necessary; }
 
-  // The scene's bottom tool bar (shown on the canvas screens) and the fill tool's button.
+  // The scene's bottom tool bar (shown on the canvas screens), the fill tool's button and the two
+  // settings buttons: the gradient's shows with the fill tool, the line's with the line tool.
   eng::GameObject* bottomToolBar = nullptr;
   eng::GameObject* fillToolButton = nullptr;
+  eng::GameObject* fillSettingsButton = nullptr;
+  eng::GameObject* lineSettingsButton = nullptr;
 
  private:
   struct PointerState {
@@ -127,6 +134,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   void CancelCurrentStroke();
   void EndTouch();
   void ActivateTool(IDrawer* drawer, bool becomesPrevious);
+  void ShowSettingsButtons(bool fill, bool line);
   void TakeBack(const UndoStackObject& entry);
   void BindTools();
   void OnBeforeScreenChange(ScreenType from, ScreenType to);

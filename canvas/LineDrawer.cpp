@@ -76,6 +76,12 @@ void LineDrawer::SetMaterial(const std::string& materialName) {
 
 std::string LineDrawer::Material() const { return kBrushes[brush].name; }
 
+std::vector<LineDrawer::BrushInfo> LineDrawer::Brushes() {
+  std::vector<BrushInfo> brushes;
+  for (const Brush& b : kBrushes) brushes.push_back({b.name, b.lineTexture});
+  return brushes;
+}
+
 const std::shared_ptr<eng::Texture2D>& LineDrawer::CurrentLineTexture() const {
   static const std::shared_ptr<eng::Texture2D> none;
   return brush < brushTextures.size() ? brushTextures[brush] : none;

@@ -43,6 +43,12 @@ class LineDrawer : public eng::Component, public IDrawer {
   void CancelCurrentDrawingAction() override;
   void ChangeColor() override;
 
+  // The brushes by name, with the resource path of each one's line texture, in their table order.
+  struct BrushInfo {
+    const char* name;
+    const char* lineTexture;
+  };
+  static std::vector<BrushInfo> Brushes();
   // Selects a brush by name ("ThickLine", "spray", "glow", ...); an unknown name keeps the brush.
   void SetMaterial(const std::string& materialName);
   std::string Material() const;

@@ -3,16 +3,23 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/InputKeyManager.h"
 #include "colour/ComplexColorbar.h"
+#include "colour/GradientButtonController.h"
 #include "colour/PencilImages.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "session/WindowManager.h"
 
 namespace {
 
 void SetActiveIfPresent(const eng::Ref<eng::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+// The colour bar only when it is in the scene; asking its instance would create one.
+ComplexColorbar* ColourBarInScene() {
+  return eng::Engine::Current()->FindComponents<ComplexColorbar>().empty() ? nullptr : ComplexColorbar::Instance();
 }
 
 }  // namespace
@@ -36,33 +43,110 @@ void ShowExtendBar::Awake() {
 void ShowExtendBar::OnDestroy() {
   DrawerMain::OnDrawingModeChange.Remove(this);
   DrawerMain::OnTouchBeginOnDrawing.Remove(this);
+  DrawerMain::afterColorChange.Remove(this);
   Singleton<ShowExtendBar>::OnDestroy();
 }
 
-void ShowExtendBar::Start() { SetColorsOfColorTintPicker(START_TINT_COLOR); }
+void ShowExtendBar::Start() {
+  SetColorsOfColorTintPicker(START_TINT_COLOR);
+  DrawerMain::afterColorChange.Add([this] { setColorsOfGradientSelector(); }, this);
+  if (gradientsStale) ScheduleGradientRepaint();
+}
+
+void ShowExtendBar::OnEnable() {
+  if (gradientsStale) ScheduleGradientRepaint();
+}
 
 void ShowExtendBar::SetShown(bool shown) {
   if (extendbarAnimator) extendbarAnimator->SetBool("Up", shown);
   isShown = shown;
   if (shown) {
+    ++openings;
     OnExtendbarOpen.Raise();
     return;
   }
-  // The colour bar is only told when it is in the scene; asking its instance would create one.
-  if (!eng::Engine::Current()->FindComponents<ComplexColorbar>().empty())
-    ComplexColorbar::Instance()->HidePrimaryColorSelector();
+  if (ComplexColorbar* bar = ColourBarInScene()) bar->HidePrimaryColorSelector();
+}
+
+void ShowExtendBar::ShowSelector(eng::GameObject* selector, ExtendBarModes mode) {
+  for (const eng::Ref<eng::GameObject>* each : {&lineStyleSelector, &colorTintSelector, &gradientSelector})
+    SetActiveIfPresent(*each, each->get() == selector);
+  SetShown(true);
+  currentMode = mode;
+}
+
+void ShowExtendBar::ShowExtendBarLine(bool doShow) {
+  if (doShow) ShowSelector(lineStyleSelector.get(), ExtendBarModes::line);
+  else SetShown(false);
 }
 
 void ShowExtendBar::ShowExtendBarColor(bool on) {
-  if (!on) {
-    SetShown(false);
+  if (on) ShowSelector(colorTintSelector.get(), ExtendBarModes::color);
+  else SetShown(false);
+}
+
+void ShowExtendBar::ShowExtendBarGradient(bool on) {
+  if (on) ShowSelector(gradientSelector.get(), ExtendBarModes::gradient);
+  else SetShown(false);
+}
+
+void ShowExtendBar::HideFromItsButton() {
+  if (currentMode == ExtendBarModes::color)
+    if (ComplexColorbar* bar = ColourBarInScene()) bar->ToggleHistoryPrimaryColorbar();
+  SetShown(false);
+}
+
+void ShowExtendBar::toggleExtenbarLine() {
+  if (DrawerMain::Instance()->ActiveDrawingMode() == DrawingModes::text) return;
+  if (isShown) {
+    HideFromItsButton();
     return;
   }
-  SetActiveIfPresent(colorTintSelector, true);
-  SetActiveIfPresent(lineStyleSelector, false);
-  SetActiveIfPresent(gradientSelector, false);
-  SetShown(true);
-  currentMode = ExtendBarModes::color;
+  ShowExtendBarLine(true);
+}
+
+void ShowExtendBar::toggleExtenbarGradient() {
+  if (DrawerMain::Instance()->ActiveDrawingMode() == DrawingModes::text) return;
+  if (isShown) {
+    HideFromItsButton();
+  } else {
+    ShowExtendBarGradient(true);
+  }
+  InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::Gradient);
+}
+
+void ShowExtendBar::HideAfter(float seconds) {
+  if (isShown) StartRoutine(HideLater(seconds, openings));
+}
+
+eng::Routine ShowExtendBar::HideLater(float seconds, uint64_t opening) {
+  co_await eng::WaitSeconds{seconds};
+  if (isShown && openings == opening) SetShown(false);
+}
+
+void ShowExtendBar::setColorsOfGradientSelector() {
+  WindowManager* windows = WindowManager::Instance();
+  bool nearWhite = DrawerMain::IsNearWhite(DrawerMain::Instance()->CurColor());
+  if (windows && DrawerMain::Instance()->ActiveDrawingMode() == DrawingModes::line)
+    windows->setBackgroundOnGradientSelectionButtonsOnWhiteColor(nearWhite);
+  gradientsStale = true;
+  ScheduleGradientRepaint();
+}
+
+void ShowExtendBar::ScheduleGradientRepaint() {
+  StopRoutine(repaint);
+  repaint = StartRoutine(RepaintGradientButtons());
+}
+
+eng::Routine ShowExtendBar::RepaintGradientButtons() {
+  co_await eng::WaitSeconds{GRADIENT_REPAINT_DELAY};
+  gradientsStale = false;
+  for (const eng::Ref<gradientButtonController>& button : gradientButtons)
+    if (gradientButtonController* live = button.get()) live->ChangeColor();
+  // The colour may have changed again while the previews waited.
+  if (WindowManager* windows = WindowManager::Instance())
+    windows->setBackgroundOnGradientSelectionButtonsOnWhiteColor(
+        DrawerMain::IsNearWhite(DrawerMain::Instance()->CurColor()));
 }
 
 bool ShowExtendBar::IsColorTintSelectorActive() const {
@@ -79,10 +163,8 @@ std::vector<eng::Color> ShowExtendBar::ColorTintPickerColors(eng::Color inputCol
   float a = 0.16f;
   for (int i = 0; i < count; ++i, a += 0.14f) {
     if (a < 1) {
-      if (a == 0.16f && grey)
-        tints.push_back(white);
-      else
-        tints.push_back(eng::Color::Lerp(white, c, a < 0.9f ? a * 0.91f : a * 0.99f));
+      if (a == 0.16f && grey) tints.push_back(white);
+      else tints.push_back(eng::Color::Lerp(white, c, a < 0.9f ? a * 0.91f : a * 0.99f));
     } else if (a == 1) {
       tints.push_back(c);
     } else {

@@ -14,6 +14,7 @@
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
 #include "colour/ShowExtendBar.h"
+#include "colour/UndoClickShow.h"
 #include "core/AppOptions.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -23,7 +24,9 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/SvgImage.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -36,6 +39,7 @@
 #include "scenes/ScreenTransitions.h"
 #include "scenes/SplashScreen.h"
 #include "scenes/Style.h"
+#include "scenes/ToolSettingsBars.h"
 #include "scenes/WaitAndNotification.h"
 #include "session/Coloring.h"
 #include "session/SplashLoader.h"
@@ -142,7 +146,11 @@ eng::Image* Bar(const std::string& name, Transform* screen, bool top, float y, f
 }
 
 void UndoAndClear(eng::Button* undo, eng::Button* clear) {
-  undo->onClick.Add([] { DrawerMain::Instance()->UndoLastDraw(); });
+  eng::Ref<undoClickShow> punch = undo->gameObject()->AddComponent<undoClickShow>();
+  undo->onClick.Add([punch] {
+    if (punch) punch->showRotateAndBack();
+    DrawerMain::Instance()->UndoLastDraw();
+  });
   clear->onClick.Add([] { DrawerMain::Instance()->askClear(); });
 }
 
@@ -162,16 +170,24 @@ void BuildTopBar(Transform* screen) {
 struct ToolBarParts {
   GameObject* bottom;
   GameObject* fillButton;
+  GameObject* settingsSlot;
   eng::Toggle* fillToggle;
   eng::Toggle* brushToggle;
   eng::Toggle* eraserToggle;
 };
 
+// An equal share of the tool bar, laid out from the left; a hidden one gives its share to the rest.
+Transform* ToolSlot(const std::string& name, Transform* bar) {
+  GameObject* slot = Place(name, bar, {0, 1}, {0.5f, 0.5f}, {}, {});
+  slot->AddComponent<eng::LayoutElement>()->SetFlexibleWidth(1);
+  return slot->transform();
+}
+
 // A tool's toggle in the group: a soft disc behind the icon and the accent colour while it is on;
 // turning it on selects the tool.
-eng::Toggle* ToolToggle(const std::string& name, Transform* bar, Vec2 anchor, const char* iconPath,
-                        eng::ToggleGroup* group, bool on, void (DrawerMain::*select)(bool)) {
-  GameObject* object = Place(name, bar, anchor, {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
+eng::Toggle* ToolToggle(const std::string& name, Transform* slot, const char* iconPath, eng::ToggleGroup* group,
+                        bool on, void (DrawerMain::*select)(bool)) {
+  GameObject* object = Place(name, slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {style::ICON_BUTTON, style::ICON_BUTTON});
   Panel(object, eng::Color::Clear(), style::ICON_BUTTON / 2);
   eng::Image* selectedDisc = Panel(Fill("Selected", object->transform()), style::ACCENT_SOFT, style::ICON_BUTTON / 2);
   selectedDisc->SetRaycastTarget(false);
@@ -196,20 +212,25 @@ ToolBarParts BuildBottomBars(Transform* screen) {
   Transform* bar =
       Bar("ToolBar", bottom->transform(), false, 0, style::TOOL_BAR_HEIGHT, style::SURFACE, style::SHADOW_BOTTOM_BAR)
           ->transform();
-  auto slot = [](int i) { return Vec2{(i + 0.5f) / SceneValues::TOOL_BAR_ITEMS, 0.5f}; };
+  GameObject* row = Fill("ToolBarRow", bar);
+  auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
+  layout->SetPadding({style::BAR_PADDING_X, style::BAR_PADDING_X, 0, 0});
+  Transform* tools = row->transform();
 
   auto* group = bar->gameObject()->AddComponent<eng::ToggleGroup>();
-  eng::Toggle* fill =
-      ToolToggle("Fill", bar, slot(0), style::ICON_FILL, group, true, &DrawerMain::ChangeDrawingModeToFill);
-  eng::Toggle* brush =
-      ToolToggle("Brush", bar, slot(1), style::ICON_BRUSH, group, false, &DrawerMain::ChangeDrawingModeToLine);
-  eng::Toggle* eraser =
-      ToolToggle("Eraser", bar, slot(2), style::ICON_ERASER, group, false, &DrawerMain::ChangeDrawingModeToEraser);
+  Transform* fillSlot = ToolSlot("FillSlot", tools);
+  eng::Toggle* fill = ToolToggle("Fill", fillSlot, style::ICON_FILL, group, true, &DrawerMain::ChangeDrawingModeToFill);
+  eng::Toggle* brush = ToolToggle("Brush", ToolSlot("BrushSlot", tools), style::ICON_BRUSH, group, false,
+                                  &DrawerMain::ChangeDrawingModeToLine);
+  eng::Toggle* eraser = ToolToggle("Eraser", ToolSlot("EraserSlot", tools), style::ICON_ERASER, group, false,
+                                   &DrawerMain::ChangeDrawingModeToEraser);
+  GameObject* settings = Place("ToolSettings", ToolSlot("ToolSettingsSlot", tools), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                               {style::ICON_BUTTON, style::ICON_BUTTON});
 
-  eng::Button* undo = IconButton("ToolBarUndo", bar, slot(3), {}, style::ICON_UNDO);
-  eng::Button* clear = IconButton("ToolBarClear", bar, slot(4), {}, style::ICON_CLEAR);
+  eng::Button* undo = IconButton("ToolBarUndo", ToolSlot("UndoSlot", tools), {0.5f, 0.5f}, {}, style::ICON_UNDO);
+  eng::Button* clear = IconButton("ToolBarClear", ToolSlot("ClearSlot", tools), {0.5f, 0.5f}, {}, style::ICON_CLEAR);
   UndoAndClear(undo, clear);
-  return {bottom, fill->gameObject(), fill, brush, eraser};
+  return {bottom, fillSlot->gameObject(), settings, fill, brush, eraser};
 }
 
 // Opens the page named on the command line once every manager has started and the splash has gone;
@@ -303,11 +324,14 @@ void CanvasScreen::Build(eng::Scene& scene) {
 
   Transform* drawing = BuildLayers(scene, viewport);
   DrawingTools::Build(scene, drawing);
+  ToolSettingsBars::Parts settings =
+      ToolSettingsBars::Build(tools.bottom->transform(), tools.settingsSlot->transform(), *windows);
 
   GameObject* dispatcher = Sleeping(scene, "DrawerMain");
   auto* drawer = dispatcher->AddComponent<DrawerMain>();
   drawer->bottomToolBar = tools.bottom;
   drawer->fillToolButton = tools.fillButton;
+  ToolSettingsBars::Bind(settings, *drawer);
   dispatcher->SetActive(true);
 
   auto* opener = GameObject::CreateIn(scene, kStartPageObject)->AddComponent<StartPageOpener>();

@@ -15,6 +15,9 @@
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
+#include "colour/LineSettingsButton.h"
+#include "colour/ShowExtendBar.h"
+#include "colour/ShowSelectBar.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -26,6 +29,7 @@
 #include "scenes/CanvasScreen.h"
 #include "scenes/IndexScriptState.h"
 #include "scenes/SplashScriptState.h"
+#include "scenes/ToolSettingsBars.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -305,6 +309,32 @@ std::string DrawingFiles(Coloring& coloring) {
   return StateReport::JsonString(out);
 }
 
+const char* ExtendBarModeName(ExtendBarModes mode) {
+  switch (mode) {
+    case ExtendBarModes::line: return "line";
+    case ExtendBarModes::stamp: return "stamp";
+    case ExtendBarModes::color: return "color";
+    case ExtendBarModes::gradient: return "gradient";
+  }
+  return "color";
+}
+
+std::string ExtendBarMode(ShowExtendBar& bar) { return StateReport::JsonString(ExtendBarModeName(bar.CurrentMode())); }
+
+// The preset button whose values the fill uses, or "custom" (a script's select-gradient).
+std::string GradientPreset(FillDrawer& fill) {
+  const ToolSettingsBars::GradientPreset* preset =
+      ToolSettingsBars::PresetOf(fill.gradientType, fill.intensity, fill.rotation, fill.useInverse);
+  return StateReport::JsonString(preset ? preset->name : "custom");
+}
+
+std::string LineStyle(LineDrawer& line) {
+  return StateReport::JsonString(line.UseRainbow() ? SetExampleLineTexture::RAINBOW_CHOICE : line.Material());
+}
+std::string LineWidth(LineDrawer& line) { return Number(line.LineThicknessRelativePercentage()); }
+std::string LineThickness(LineDrawer& line) { return Number(line.LineThickness()); }
+std::string SelectBar(ShowSelectBar& bar) { return StateReport::JsonString(bar.BarUp()); }
+
 void RegisterStateKeys() {
   StateReport::Register("screen", Read<WindowManager>(Screen));
   StateReport::Register("drawingMode", Read<DrawerMain>(Mode));
@@ -320,6 +350,12 @@ void RegisterStateKeys() {
   StateReport::Register("popup", Read<PopupManager>(Popup));
   StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
   StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));
+  StateReport::Register("extendBarMode", Read<ShowExtendBar>(ExtendBarMode));
+  StateReport::Register("gradientPreset", Read<FillDrawer>(GradientPreset));
+  StateReport::Register("lineStyle", Read<LineDrawer>(LineStyle));
+  StateReport::Register("lineWidth", Read<LineDrawer>(LineWidth));
+  StateReport::Register("lineThickness", Read<LineDrawer>(LineThickness));
+  StateReport::Register("selectBar", Read<ShowSelectBar>(SelectBar));
   IndexScriptState::Register();
   SplashScriptState::Register();
 }
@@ -340,9 +376,9 @@ void CanvasScriptCommands::Register() {
       {"open-blank", {}, OpenBlank},
       {"open-saved", {{{K::Word, "NAME"}}}, OpenSaved},
       {"select-colour", {{{K::Channel, "R"}, {K::Channel, "G"}, {K::Channel, "B"}}}, SelectColour},
-      // Until the gradient settings bar exists, scripts choose the fill's gradient directly.
+      // A gradient beside the presets, for focused checks of the painter.
       {"select-gradient", {{{K::Word, "TYPE"}, {K::Number, "INTENSITY"}}}, SelectGradient},
-      // Until the brush settings bar exists, scripts choose the line tool's brush directly.
+      // A brush by name, for focused checks of the line tool.
       {"select-brush", {{{K::Word, "NAME"}}}, SelectBrush},
   };
   for (const Command& command : kCommands)

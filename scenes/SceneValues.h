@@ -21,7 +21,6 @@ inline constexpr const char* UI_LAYER = "UI";
 // The main camera clears to the page's paper; the bars cover everything but the drawing viewport.
 inline constexpr eng::Color PAPER = eng::Color::White();
 inline constexpr int CANVAS_UI_SORTING_ORDER = 10;
-inline constexpr float TOOL_BAR_ITEMS = 5;  // fill, brush, eraser, undo, clear
 inline constexpr const char* CLEAR_POPUP_TITLE = "Start over?";
 inline constexpr const char* CLEAR_POPUP_MESSAGE = "Every colour on this page will be removed.";
 inline constexpr const char* CLEAR_POPUP_CANCEL = "Keep";

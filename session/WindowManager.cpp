@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "canvas/DrawerMain.h"
+#include "canvas/LineDrawer.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
@@ -15,6 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Sprite.h"
+#include "platform/Transform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
@@ -254,6 +257,18 @@ void WindowManager::SetGuiForMandalaCreation(bool MandalaCreationEnabled) {
   SetActiveIfPresent(MandalaCreationHelperLines, MandalaCreationEnabled);
   SetActiveIfPresent(FunctionBarColoringTools, !MandalaCreationEnabled);
   SetActiveIfPresent(SelectBarColoringTools, !MandalaCreationEnabled);
+}
+
+void WindowManager::SetLineTextures(const std::shared_ptr<eng::Sprite>& tex) {
+  for (eng::Image* image : GuiLineTextures)
+    if (image) image->SetSprite(tex);
+}
+
+void WindowManager::SetLineSizePercentage(float percentage) {
+  float scale = percentage / 100;
+  for (eng::Image* image : GuiLineTextures)
+    if (image) image->transform()->SetLocalScale({scale, scale, 1});
+  if (lineDrawer) lineDrawer->SetLineThicknessRelativePercentage(percentage);
 }
 
 void WindowManager::SetButtonbackgroundsOnWhiteColor(bool boolWhiteselected) {

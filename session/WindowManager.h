@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +21,22 @@ namespace eng {
 class Animator;
 class GameObject;
 class Image;
+class Sprite;
 class Toggle;
 }  // namespace eng
 
 class InitColoringpageIndex;
+class LineDrawer;
 class ShowExtendBar;
 
 // At namespace scope, so the canvas's headers can name them with a declaration alone.
-enum class ScreenType : int32_t { index = 0, canvas = 1, selectcoloringpage = 2, selectsaveddrawingpage = 3, MandalCreator = 4 };
+enum class ScreenType : int32_t {
+  index = 0,
+  canvas = 1,
+  selectcoloringpage = 2,
+  selectsaveddrawingpage = 3,
+  MandalCreator = 4
+};
 enum class ScreenName : int32_t {
   Index = 0,
   Mystery = 1,
@@ -75,6 +84,9 @@ class WindowManager : public Singleton<WindowManager> {
   eng::GameObject* FunctionBarColoringTools = nullptr;
   eng::GameObject* SelectBarColoringTools = nullptr;
   eng::GameObject* MandalaCreationHelperLines = nullptr;
+  // The UI images that preview the brush, and the line tool whose width the line size sets.
+  std::vector<eng::Image*> GuiLineTextures;
+  LineDrawer* lineDrawer = nullptr;
   std::vector<eng::Image*> BackgroundsWhiteColorOverride;
   eng::Image* backgroundGradientSettingButton = nullptr;
   eng::Image* backgroundLineSettingsColor = nullptr;
@@ -118,6 +130,10 @@ class WindowManager : public Singleton<WindowManager> {
   void ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar);
   // The creator's bars and guide lines on and the colouring bars off, or the reverse.
   void SetGuiForMandalaCreation(bool MandalaCreationEnabled);
+  // Every brush preview shows `tex`.
+  void SetLineTextures(const std::shared_ptr<eng::Sprite>& tex);
+  // Every brush preview is scaled to percentage / 100; the line tool's relative width becomes it.
+  void SetLineSizePercentage(float percentage);
   void SetButtonbackgroundsOnWhiteColor(bool boolWhiteselected);
   void setBackgroundOnGradientSelectionButtonsOnWhiteColor(bool boolWhiteSelected);
   // Shows the index's design button as the stored setting says.
