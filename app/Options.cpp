@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "catalogue/DayCode.h"
 #include "chrome/SettingsTheme.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
@@ -89,6 +90,15 @@ const std::map<std::string_view, Setter>& ValueOptions() {
            return true;
          }
          error = "--seed wants a whole number from 0, found '" + std::string(v) + "'";
+         return false;
+       }},
+      {"--clock",
+       [](AppOptions& o, std::string_view v, std::string& error) {
+         if (v.size() == 19 && day_code::Parse(v)) {
+           o.clock = std::string(v);
+           return true;
+         }
+         error = "--clock wants a local time as \"yyyy-MM-dd HH:mm:ss\", found '" + std::string(v) + "'";
          return false;
        }},
       {"--log-level",
@@ -179,6 +189,8 @@ const char* UsageText() {
          "  --data DIR         data folder (default: $XDG_DATA_HOME/com.tintrell.mandala)\n"
          "  --resources DIR    resources folder (default: the build's resources)\n"
          "  --seed N           seed for random choices\n"
+         "  --clock TIME       start the app's clock at the local time \"yyyy-MM-dd HH:mm:ss\"; it runs\n"
+         "                     on from there (on the virtual clock when headless)\n"
          "  --log-level LEVEL  info, warning, error or none (default: info)\n"
          "  --help             show this help\n"
          "\n"

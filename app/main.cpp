@@ -1,11 +1,14 @@
 // mandala: parses the options, picks the window or the headless backend, starts the app's scenes
 // and runs the frame loop. `mandala export IN OUT` converts a saved picture instead.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/Options.h"
+#include "catalogue/ColoringPageModel.h"
+#include "catalogue/DayCode.h"
 #include "persistence/ExportCommand.h"
 #include "persistence/QuorvelIO.h"
 #include "platform/Application.h"
@@ -25,6 +28,17 @@ namespace {
 int Fail(int code, const std::string& reason) {
   std::fprintf(stderr, "mandala: %s\n", reason.c_str());
   return code;
+}
+
+// The pages' clock from the given local time on, running with the engine's real time (the virtual
+// clock when headless), so a script can cross midnight.
+void StartClockAt(const std::string& localTime) {
+  ColoringPageModel::Clock::time_point start = *day_code::Parse(localTime);
+  ColoringPageModel::SetClock([start] {
+    eng::Engine* engine = eng::Engine::Current();
+    std::chrono::duration<double> since(engine ? engine->realtimeSinceStartup() : 0.0);
+    return start + std::chrono::duration_cast<ColoringPageModel::Clock::duration>(since);
+  });
 }
 
 eng::ScreenFacts HeadlessScreen(const AppOptions& options) {
@@ -58,6 +72,7 @@ int main(int argc, char** argv) {
     return eng::kExitSuccess;
   }
   eng::Log::SetLevel(options.logLevel);
+  if (!options.clock.empty()) StartClockAt(options.clock);
   if (options.resources.empty()) options.resources = DefaultResourcesFolder(MANDALA_DEFAULT_RESOURCES);
   // A page that cannot open is a bad option, told before any window opens.
   if (!CheckStartPage(options, error)) return Fail(eng::kExitBadInput, error);

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/tween/Tweener.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "session/WindowManager.h"
 
@@ -81,6 +82,17 @@ void CategoryPanel::SlideTo(eng::Vec2 lowerLeft, bool inside) {
   slide_->OnComplete([this, inside] {
     if (IsInsideViewPort == inside) FinishSlide(*gameObject(), slider, inside);
   });
+}
+
+void CategoryPanel::ShowCredits(bool shown) {
+  if (!credits) return;
+  credits->SetActive(shown);
+  if (tiles && shown != creditsShown_) {
+    eng::RectOffset padding = tiles->padding();
+    padding.bottom += shown ? creditsHeight : -creditsHeight;
+    tiles->SetPadding(padding);
+  }
+  creditsShown_ = shown;
 }
 
 void CategoryOverviewPanel::Start() { TakeVisibleAnchors(); }

@@ -12,6 +12,7 @@
 
 namespace eng {
 class GameObject;
+class LayoutGroup;
 class ScrollRect;
 class Tween;
 }  // namespace eng
@@ -25,8 +26,12 @@ class CategoryPanel : public eng::Component {
   // Raised when any category panel's scroll view moves.
   static inline eng::Event<eng::ScrollRect*> OnScrollValueChange;
 
-  // Scene value: the panel's scroll bar.
+  // Scene values: the panel's scroll bar; the credits line below the tiles, hidden until shown, the
+  // tiles' layout group and the room the line takes below them.
   eng::GameObject* slider = nullptr;
+  eng::GameObject* credits = nullptr;
+  eng::LayoutGroup* tiles = nullptr;
+  float creditsHeight = 0;
   bool IsInsideViewPort = false;
 
   bool WantsUpdate() const override { return false; }
@@ -39,10 +44,13 @@ class CategoryPanel : public eng::Component {
   void SetSlider(bool enabled);
   // Bound to the panel's scroll view.
   void OnScrollChange(eng::ScrollRect* scrollR);
+  // Shows or hides the credits line, with room for it below the tiles.
+  void ShowCredits(bool shown);
 
  private:
   void SlideTo(eng::Vec2 lowerLeft, bool inside);
 
+  bool creditsShown_ = false;
   std::shared_ptr<eng::Tween> slide_;
 };
 

@@ -59,6 +59,7 @@ void InitColoringpageIndex::Start() {
   eng::Log::Info("THUMBSIZE: " + std::to_string(ThumbnailSize));
   PassThumbnailSizeToSaving();
   UseSavingLayerListingIfNoneSet();
+  UseDailyFolderIfNoneSet();
   InitializeColoringPagesAtAppStart();
   SubscribeToSaving();
   WindowManager::OnAfterScreenChange.Add([this](ScreenType from, ScreenType to) { OnAfterScreenChange(from, to); },

@@ -1,10 +1,11 @@
 // The catalogue at run time: every page the index knows and its categories in display order, built
-// at start from the theme's catalogue tables, the daily series, the special categories, the own
-// designs and the saved drawings, released by day and batch, and the queries the session and the
-// index screens ask of it. It also drives the index screen: one
-// tile per category in the overview, a category's panel of page tiles made on opening and slid in,
-// the way back to the overview, and the panels dropped while the user is on the canvas. The
-// saved-drawing listing is the saving layer's unless one is injected.
+// at start from the theme's catalogue tables, the daily series and mandalas, the special
+// categories, the own designs and the saved drawings, released by day and batch, and the queries
+// the session and the index screens ask of it. It also drives the index screen: one tile per
+// category in the overview, a category's panel of page tiles made on opening and slid in, the way
+// back to the overview, and the panels dropped while the user is on the canvas. The saved-drawing
+// listing is the saving layer's and the daily mandalas the data folder's unless others are
+// injected.
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "catalogue/ColoringPageTypes.h"
 #include "core/Singleton.h"
 #include "platform/Event.h"
+#include "platform/FileSystem.h"
 #include "platform/Routine.h"
 
 namespace eng {
@@ -44,6 +46,17 @@ struct SavedDrawingSource {
   std::function<Listing()> List;
   std::function<ColoringPageTypes(std::string_view)> KindOf;
   std::function<Listing()> ListDesigns;
+};
+
+// Where the daily mandalas are kept: the names of the pages drawn on earlier days, and the drawing
+// of one page into its file, whose result reads once the file has landed (the data folder's
+// "daily/" when no listing is given; no drawing when a listing comes without one).
+struct DailyMandalaSource {
+  std::function<std::vector<std::string>()> List;
+  std::function<eng::fs::PendingWrite(const std::string& name)> Draw;
+  // The data folder's "daily/": its files with valid names, skipping (and logging) foreign and
+  // damaged ones, and the drawing written there atomically on the background writer's thread.
+  static DailyMandalaSource FromDataFolder();
 };
 
 // The theme's release tables: the daily series in order, page name to batch number, batch number
@@ -121,6 +134,7 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
 
   // Set by whoever wires the index into the scene, before it starts.
   void SetSavedDrawingSource(SavedDrawingSource source) { savedDrawings_ = std::move(source); }
+  void SetDailyMandalaSource(DailyMandalaSource source) { dailyMandalas_ = std::move(source); }
   // The theme's tables unless tests give others.
   void SetReleaseTables(ReleaseTables tables) { releaseTables_ = std::move(tables); }
   const ReleaseTables& Releases() const;
@@ -243,16 +257,34 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   // Release schedule (InitColoringpageIndexRelease.cpp).
   // The daily series' pages in the Daily category, with their stored release days.
   void CreateDataListOfDailyPages();
-  // Releases the next daily page when today is not the stored day (or no daily page is hidden).
+  // Releases the next daily page when today is not the stored day (or no daily page is hidden);
+  // once the theme's list has nothing left, the day's mandala is drawn instead, unless it exists.
   void CheckForANewDay();
-  // The last page without a release time in the list (newest release first) gets today's.
-  void ReleaseNextDailyPage(const Pages& dailyPages);
+  // The last page without a release time in the list (newest release first) gets today's; false
+  // when every page has one.
+  bool ReleaseNextDailyPage(const Pages& dailyPages);
   // The installation time plus the days of the page's batch; kNotSet when it has none.
   Clock::time_point GetColoringPageBatchReleaseDate(const std::string& fileName) const;
   void CheckAndSetAllBatchedColoringPages();
   void SetVisibilityOfTheNewCategory();
   // Today's day code: "yyyy-MM-dd", or "yyyy-MM-dd HH:mm:ss" when the beta day counter counts seconds.
   std::string GetCurrentDayStringCoded() const;
+
+  // Daily mandalas (InitColoringpageIndexDaily.cpp).
+  static constexpr const char* DAILY_DATE_PREFIX = "Daily_Date_";
+  // The pages drawn on earlier days join the Daily category, each released on its stored day (else
+  // on the day its name gives).
+  void LoadDailyMandalasIntoIndex();
+  // Draws the day's page in the background unless it is in the index or on its way; a routine adds
+  // it once its file has landed.
+  void DrawDailyMandala(const std::string& dayCode);
+  // Whether the page of the code's day is in the index or being drawn.
+  bool HasDailyMandalaOf(const std::string& dayCode) const;
+  // The drawn page joins Daily, released with the day code, becomes the category's picture and gets
+  // a tile in the open panel.
+  Page AddDailyMandalaToIndex(const std::string& name, const std::string& dayCode);
+  // Whether a day's page is being drawn.
+  bool DrawingDailyMandala() const { return !drawingDaily_.name.empty(); }
 
  private:
   void CreateAllSpecialCategories();
@@ -278,6 +310,8 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   // The own designs' tiles after the drawings in the gallery's panel.
   void AddOwnDesignsToGalleryPanel();
   void SubscribeToSaving();
+  void UseDailyFolderIfNoneSet();
+  eng::Routine LandDailyMandala();
   eng::Routine DeletingSavedDrawing(Page coloringPage);
 
   bool isCategoryOpen = false;
@@ -287,5 +321,10 @@ class InitColoringpageIndex : public Singleton<InitColoringpageIndex> {
   eng::RoutineHandle removingPanels;
   eng::RoutineHandle myWorkEmptyText;
   SavedDrawingSource savedDrawings_;
+  DailyMandalaSource dailyMandalas_;
+  struct DailyDrawing {
+    std::string name, dayCode;
+    eng::fs::PendingWrite write;
+  } drawingDaily_;
   std::mt19937 random_{std::random_device{}()};
 };

@@ -193,8 +193,12 @@ void InitColoringpageIndex::CreateCategoryContainerFromTemplate(const Category& 
   t->SetOffsetMin({0, 0});
   t->SetOffsetMax({0, 0});
   category->CategoryContainer = panel;
-  if (CategoryPanel* slides = panel->GetComponent<CategoryPanel>()) slides->SetCategoryOutsideViewPort();
-  else panel->SetActive(false);
+  if (CategoryPanel* slides = panel->GetComponent<CategoryPanel>()) {
+    slides->ShowCredits(SettingsTheme::CreditsOutlineArt(category->Name));
+    slides->SetCategoryOutsideViewPort();
+  } else {
+    panel->SetActive(false);
+  }
 }
 
 void InitColoringpageIndex::AddColoringPagesToCategoryContainer(const Category& category) {

@@ -1,7 +1,7 @@
 // The release schedule of the index: the daily series hands out one page per calendar day, the last
-// unreleased page of the theme's list first, and release batches show groups of catalogue pages a
-// number of days after installation. Both are checked at start and on each return from the
-// background, against today's day code.
+// unreleased page of the theme's list first and, once the list has nothing left, the day's drawn
+// mandala; release batches show groups of catalogue pages a number of days after installation. Both
+// are checked at start and on each return from the background, against today's day code.
 #include <algorithm>
 #include <ctime>
 
@@ -19,7 +19,6 @@ using C = ColoringPageCategoryType;
 namespace {
 
 constexpr const char* kDateTodayCodedKey = "DateTodayCoded";
-constexpr const char* kDailyDatePrefix = "Daily_Date_";
 // Fewer batch entries than this mean the pages are not batched at all.
 constexpr size_t kMinBatchEntries = 2;
 
@@ -69,7 +68,7 @@ std::string InitColoringpageIndex::GetCurrentDayStringCoded() const {
 }
 
 void InitColoringpageIndex::ApplyStoredDailyDate(const Page& page) {
-  std::string stored = eng::Settings::GetString(kDailyDatePrefix + page->Name);
+  std::string stored = eng::Settings::GetString(DAILY_DATE_PREFIX + page->Name);
   if (stored.empty()) return;
   std::optional<Clock::time_point> released = day_code::Parse(stored);
   if (!released) {
@@ -82,18 +81,19 @@ void InitColoringpageIndex::ApplyStoredDailyDate(const Page& page) {
 }
 
 void InitColoringpageIndex::CreateDataListOfDailyPages() {
-  const std::vector<std::string>& names = Releases().dailyPages;
-  if (names.empty()) return;
   CreateSpecialCategory(C::Daily);
-  for (const std::string& name : names)
+  for (const std::string& name : Releases().dailyPages)
     ApplyStoredDailyDate(AddColoringPageToIndex(name, C::Daily, "", ColoringPageTypes::None));
+  LoadDailyMandalasIntoIndex();
 }
 
 void InitColoringpageIndex::CheckForANewDay() {
   Category daily = GetCategoryByType(C::Daily);
-  Pages pages = GetColoringPagesSpecialCategory(C::Daily);
-  if (!daily || pages.empty() || DateTodayCoded.empty()) return;
+  if (!daily || DateTodayCoded.empty()) return;
   std::string today = GetCurrentDayStringCoded();
+  // The day's drawn page, there or on its way, means the day has had its step.
+  if (HasDailyMandalaOf(today)) return;
+  Pages pages = GetColoringPagesSpecialCategory(C::Daily);
   std::string stored = eng::Settings::GetString(kDateTodayCodedKey);
   bool seconds = UseSecondsAsDays();
   if (day_code::SameDay(today, stored, seconds) && !ExcludeVisiblePages(pages).empty()) return;
@@ -102,24 +102,28 @@ void InitColoringpageIndex::CheckForANewDay() {
   eng::Log::Info("Check: we have a new day!");
   DateTodayCoded = today;
   eng::Settings::SetString(kDateTodayCodedKey, DateTodayCoded);
-  ReleaseNextDailyPage(pages);
+  if (!ReleaseNextDailyPage(pages)) {
+    DrawDailyMandala(DateTodayCoded);
+    return;
+  }
   Pages newestFirst = GetColoringPagesSpecialCategory(C::Daily);
   daily->SetThumbnail(newestFirst.front()->GetThumbnailImmediately(false));
 }
 
-void InitColoringpageIndex::ReleaseNextDailyPage(const Pages& dailyPages) {
+bool InitColoringpageIndex::ReleaseNextDailyPage(const Pages& dailyPages) {
   auto unreleased = std::find_if(dailyPages.rbegin(), dailyPages.rend(),
                                  [](const Page& page) { return page->ReleaseTime() == ColoringPageModel::kNotSet; });
-  if (unreleased == dailyPages.rend()) return;
+  if (unreleased == dailyPages.rend()) return false;
   const Page& page = *unreleased;
   std::optional<Clock::time_point> day = day_code::Parse(DateTodayCoded);
   if (!day) {
     eng::Log::Warning("InitColor: today's day code \"" + DateTodayCoded + "\" cannot be read; nothing released");
-    return;
+    return true;
   }
-  eng::Settings::SetString(kDailyDatePrefix + page->Name, DateTodayCoded);
+  eng::Settings::SetString(DAILY_DATE_PREFIX + page->Name, DateTodayCoded);
   page->SetReleaseTime(*day);
   eng::Log::Info("InitColor: released daily page " + page->Name);
+  return true;
 }
 
 InitColoringpageIndex::Clock::time_point InitColoringpageIndex::GetColoringPageBatchReleaseDate(

@@ -38,6 +38,8 @@ constexpr Entry kEnglish[] = {
     {"Loading.Message.Pages", "Laying out your pages..."},
     {"Loading.Message.Colours", "Mixing the colours..."},
     {"Loading.Message.Pencils", "Sharpening the pencils..."},
+    {"Credits.OpenMoji",
+     "All emojis designed by OpenMoji – the open-source emoji and icon project. License: CC BY-SA 4.0"},
 };
 
 const std::string_view* Find(std::string_view term) {

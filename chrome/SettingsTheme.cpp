@@ -28,6 +28,10 @@ bool IsPackageIdSegment(std::string_view segment) {
 
 }  // namespace
 
+bool SettingsTheme::CreditsOutlineArt(std::string_view categoryName) {
+  return categoryName == "Flowers" || categoryName == "Animals";
+}
+
 std::string SettingsTheme::AppMarketUrl() { return WithPackage(kStoreAppPagePrefix); }
 
 std::string SettingsTheme::AppMarketWebUrl() { return WithPackage(kStoreWebPagePrefix); }

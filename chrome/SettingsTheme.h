@@ -47,6 +47,10 @@ class SettingsTheme {
   static std::string PrivacyPolicyLink();
   static std::string TermsAndConditionsLink();
 
+  // The term credited at the foot of the panels of the content categories adapted from outside art.
+  static constexpr const char* OUTLINE_ART_CREDITS_TERM = "Credits.OpenMoji";
+  static bool CreditsOutlineArt(std::string_view categoryName);
+
   // Catalogue tables, in the order the index lists them.
   static const std::vector<std::string>& popularColoringPages();
   static const std::vector<std::string>& DailyPages();

@@ -19,6 +19,8 @@ struct AppOptions {
   std::string data;
   std::string resources;
   std::optional<uint64_t> seed;
+  // The local time the app's clock starts at ("yyyy-MM-dd HH:mm:ss"); empty: the device's clock.
+  std::string clock;
   eng::LogLevel logLevel = eng::LogLevel::Info;
   bool help = false;
 

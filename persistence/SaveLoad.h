@@ -173,7 +173,8 @@ class SaveLoad : public Singleton<SaveLoad>, public ThumbnailSource {
   static std::vector<StampSaveObject> LoadStampsOfColoringPage(const ColoringPageModel& page);
   static std::vector<TextSaveObject> LoadTextsOfColoringPage(const ColoringPageModel& page);
   // The line art of a page from the packed resources ("ColoringPages/1024/", then
-  // "DeprecatedColoringPages/1024/"), else a picture below the data folder (the created designs).
+  // "DeprecatedColoringPages/1024/"), then a daily page's "daily/" file (drawn again, with a log
+  // line, when it is missing or damaged), else a picture below the data folder (the created designs).
   // A saved mystery drawing's name starts with "mystery/", which `doMystery` with
   // `doLoadSavedDrawing` cuts off when present.
   static std::shared_ptr<eng::Texture2D> GetTextureOfOriginalColoringPage(std::string_view filenameColoringPage,

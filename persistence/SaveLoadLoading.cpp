@@ -1,9 +1,12 @@
 // Reading drawings back: the paint layer and the records of a saved drawing, and the line art of a
-// page. Names come from files and settings, so each is checked before it names a file.
+// page (packed, then retired, then a daily page below the data folder). Names come from files and
+// settings, so each is checked before it names a file.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/DailyMandala.h"
+#include "catalogue/mandalagen/AlphaImage.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -31,6 +34,34 @@ std::shared_ptr<eng::Texture2D> ReadPaintLayer(const std::string& path) {
   std::shared_ptr<eng::Texture2D> texture = QuorvelIO::TextureFromRawTexture(*raw, reason);
   if (!texture) eng::Log::Warning("SaveLoad: the paint layer cannot be read: " + reason);
   return texture;
+}
+
+std::shared_ptr<eng::Texture2D> DecodeDailyPage(const std::vector<uint8_t>& bytes, const std::string& file) {
+  std::shared_ptr<eng::Texture2D> texture = bytes.empty() ? nullptr : eng::Texture2D::FromImage(bytes, file);
+  bool pageSized = texture && texture->width() == pagegen::kPageSize && texture->height() == pagegen::kPageSize;
+  return pageSized ? texture : nullptr;
+}
+
+// The file is the daily page's record, kept even if the generator changes; only a page whose file
+// is gone or unreadable is drawn again from its name.
+std::shared_ptr<eng::Texture2D> LoadDailyPage(const std::string& name) {
+  std::string file = daily_mandala::FileOf(name);
+  if (QuorvelIO::Exists(file)) {
+    std::optional<std::vector<uint8_t>> bytes = QuorvelIO::ReadBytes(file);
+    if (std::shared_ptr<eng::Texture2D> texture = bytes ? DecodeDailyPage(*bytes, file) : nullptr) return texture;
+    eng::Log::Warning("Load: the daily page " + file + " is damaged, so it is drawn again");
+  } else {
+    eng::Log::Warning("Load: the daily page " + file + " is missing, so it is drawn again");
+  }
+  std::string reason;
+  std::vector<uint8_t> bytes = daily_mandala::DrawPage(name, reason);
+  if (bytes.empty()) {
+    eng::Log::Warning("Load: the daily page " + name + " cannot be drawn: " + reason);
+    return nullptr;
+  }
+  if (!QuorvelIO::CreateDirectory(daily_mandala::kFolder) || !QuorvelIO::SecureWriteBytes(file, bytes))
+    eng::Log::Warning("Load: the daily page " + file + " is shown but not kept");
+  return DecodeDailyPage(bytes, file);
 }
 
 }  // namespace
@@ -74,6 +105,10 @@ std::shared_ptr<eng::Texture2D> SaveLoad::GetTextureOfOriginalColoringPage(std::
     std::optional<std::vector<uint8_t>> bytes = eng::Resources::LoadBytes(source);
     if (bytes) texture = eng::Texture2D::FromImage(*bytes, source);
     break;
+  }
+  if (source.empty() && daily_mandala::DateOf(page)) {
+    source = daily_mandala::FileOf(page);
+    texture = LoadDailyPage(page);
   }
   if (source.empty()) {
     if (IsSafeName(page))

@@ -13,6 +13,7 @@
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
+#include "chrome/SettingsTheme.h"
 #include "core/AppOptions.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -135,6 +136,25 @@ eng::GridLayoutGroup* Grid(GameObject* object, int columns, Vec2 cell) {
   return grid;
 }
 
+// Two lines of caption type: the credits term wraps on a phone's width.
+constexpr float kCreditsLineHeight = 2.6f * style::TYPE_CAPTION * style::REFERENCE_HEIGHT;
+
+// The credits of pages adapted from outside art, at the foot of a panel's tiles and left out of
+// their layout; hidden until the index shows it.
+GameObject* CreditsLine(Transform* tiles) {
+  eng::Text* text =
+      Label("Credits", tiles, LanguageManager::GetTranslatedText(SettingsTheme::OUTLINE_ART_CREDITS_TERM),
+            style::FONT_BODY, style::TYPE_CAPTION * style::REFERENCE_HEIGHT, false, style::TEXT_SECONDARY);
+  Transform* t = text->transform();
+  t->SetAnchors({0, 0}, {1, 0});
+  t->SetPivot({0.5f, 0});
+  t->SetOffsetMin({style::SCREEN_MARGIN, style::SPACE_M});
+  t->SetOffsetMax({-style::SCREEN_MARGIN, style::SPACE_M + kCreditsLineHeight});
+  text->gameObject()->AddComponent<eng::LayoutElement>()->SetIgnoreLayout(true);
+  text->gameObject()->SetActive(false);
+  return text->gameObject();
+}
+
 // A category's panel: a scroll view whose "Layoutgroup" holds the page tiles in three columns.
 GameObject* CategoryPanelTemplate(Transform* parent) {
   GameObject* panel = Fill("CategoryPanel", parent);
@@ -148,6 +168,9 @@ GameObject* CategoryPanelTemplate(Transform* parent) {
                     static_cast<int>(style::SPACE_M), static_cast<int>(style::SCREEN_MARGIN)});
   group->AddComponent<eng::ContentSizeFitter>()->SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
   auto* component = panel->AddComponent<CategoryPanel>();
+  component->tiles = grid;
+  component->credits = CreditsLine(content);
+  component->creditsHeight = kCreditsLineHeight + style::SPACE_M;
   eng::Ref<CategoryPanel> ref = component;
   scroll->onValueChanged.Add([ref, scroll](Vec2) {
     if (CategoryPanel* p = ref.get()) p->OnScrollChange(scroll);

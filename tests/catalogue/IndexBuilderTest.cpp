@@ -41,6 +41,7 @@ class IndexBuilderTest : public CatalogueTest {
                                   [](std::string_view path) {
                                     return path.starts_with("mystery/") ? K::LoadedMysteryPage : K::LoadedColoringPage;
                                   }});
+    index->SetDailyMandalaSource({[] { return std::vector<std::string>{}; }, nullptr});
     logListener = eng::Log::AddListener([this](eng::LogLevel, std::string_view line) { logLines.emplace_back(line); });
   }
   void TearDown() override {
@@ -64,7 +65,7 @@ TEST_F(IndexBuilderTest, SpecialCategoriesComeFirstThenContentCategoriesInFirstP
   index->OnInitialisationFinished.Add([&] { ++finished; });
   Build();
 
-  std::vector<std::string> expected = {"Saved", "Popular", "OwnDesign", "Empty"};
+  std::vector<std::string> expected = {"Daily", "Saved", "Popular", "OwnDesign", "Empty"};
   for (const auto& [page, category] : SettingsTheme::ColoringPagesInCategory())
     if (std::find(expected.begin(), expected.end(), category) == expected.end()) expected.push_back(category);
   std::vector<std::string> names;

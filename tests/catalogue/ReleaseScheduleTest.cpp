@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/SettingsTheme.h"
 #include "persistence/AppSettings.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
 #include "tests/catalogue/CatalogueFixture.h"
@@ -42,11 +46,13 @@ struct Case {
 
 std::string FirstCataloguePage(size_t position) { return SettingsTheme::ColoringPagesInCategory().at(position).first; }
 
-// The index built as at a start, with the test theme's daily series A, B, C and its batch tables.
+// The index built as at a start, with the test theme's daily series A, B, C and its batch tables; once
+// the series has run out, the day's mandala is drawn into a data folder of the test's own.
 class ReleaseSchedule : public CatalogueTest {
  protected:
   void SetUp() override {
     CatalogueTest::SetUp();
+    eng::Application::SetDataPath(root);
     eng::Settings::Open("");
     eng::Settings::DeleteAll();
     eng::Settings::SetString(AppSettings::APP_INSTALL_DATE_KEY, std::string(kFirstDay) + " 12:00:00");
@@ -54,6 +60,9 @@ class ReleaseSchedule : public CatalogueTest {
   void TearDown() override {
     InitColoringpageIndex::ResetForTests();
     eng::Settings::DeleteAll();
+    eng::fs::WaitForBackgroundWrites();
+    eng::Application::SetDataPath("");
+    std::filesystem::remove_all(root);
     CatalogueTest::TearDown();
   }
 
@@ -78,12 +87,16 @@ class ReleaseSchedule : public CatalogueTest {
     engine.Frame(1.0 / 60);
   }
 
+  // Each step lasts until a day's drawn mandala has landed.
   void Run(const Case& c) {
+    std::filesystem::remove_all(root);
     for (const auto& [key, value] : c.stored) eng::Settings::SetString(key, value);
     for (const Step& step : c.steps) {
       SetDay(step.day);
       if (step.action == Step::Start) StartIndex(c);
       else index->OnApplicationPause(false);
+      eng::fs::WaitForBackgroundWrites();
+      engine.Frame(1.0 / 60);
     }
   }
 
@@ -99,6 +112,8 @@ class ReleaseSchedule : public CatalogueTest {
     return false;
   }
 
+  const std::string root =
+      (std::filesystem::temp_directory_path() / ("mandala-release-" + std::to_string(::getpid()))).string();
   eng::Engine engine;
   eng::Scene& scene = engine.CreateScene("Index");
   InitColoringpageIndex* index = nullptr;
@@ -111,7 +126,10 @@ TEST_F(ReleaseSchedule, DailyPagesComeOneADayFromTheEndOfTheListAndBatchesOnThei
       {"the first start releases C", {{S::Start, 0}}, {"C"}, false},
       {"the next day B", {{S::Start, 0}, {S::Start, 1}}, {"B", "C"}, false},
       {"then A", {{S::Start, 0}, {S::Start, 1}, {S::Start, 2}}, {"A", "B", "C"}, false},
-      {"then nothing more", {{S::Start, 0}, {S::Start, 1}, {S::Start, 2}, {S::Start, 4}}, {"A", "B", "C"}, true},
+      {"then the day's mandala",
+       {{S::Start, 0}, {S::Start, 1}, {S::Start, 2}, {S::Start, 4}},
+       {"daily_20260305", "A", "B", "C"},
+       true},
       {"two starts a day release one", {{S::Start, 0}, {S::Start, 0}}, {"C"}, false},
       {"a night in the background releases on resume", {{S::Start, 0}, {S::Resume, 1}}, {"B", "C"}, false},
       {"a resume on the same day releases nothing", {{S::Start, 0}, {S::Resume, 0}}, {"C"}, false},

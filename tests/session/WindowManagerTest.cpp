@@ -56,6 +56,7 @@ class WindowManagerTest : public ::testing::Test {
     auto* index = eng::GameObject::CreateIn(scene, "InitColoringpageIndex")->AddComponent<InitColoringpageIndex>();
     index->SetSavedDrawingSource({[] { return SavedDrawingSource::Listing{}; },
                                   [](std::string_view) { return ColoringPageTypes::LoadedColoringPage; }});
+    index->SetDailyMandalaSource({[] { return std::vector<std::string>{}; }, nullptr});
     Frames(1);
     return index;
   }
