@@ -219,6 +219,10 @@ GameObject* PageTileTemplate(Transform* parent) {
   // The release date of a daily page, and the title of an action tile.
   GameObject* title = Place("Title", tile->transform(), {0.5f, 0}, {0.5f, 0}, {0, pad}, {0, 56});
   title->transform()->SetAnchors({0, 0}, {1, 0});
+  title->transform()->SetOffsetMin({pad, pad});
+  title->transform()->SetOffsetMax({-pad, pad + 56});
+  // A pale band under the date, so it reads over the picture's lines.
+  Panel(title, eng::Color(1, 1, 1, 0.88f), style::RADIUS_PICTURE)->SetRaycastTarget(false);
   thumb->titleObject = title;
   thumb->titleText = Label("Text", title->transform(), "", style::FONT_BODY,
                            style::TYPE_CAPTION * style::REFERENCE_HEIGHT, true, style::TEXT_SECONDARY);
