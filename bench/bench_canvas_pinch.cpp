@@ -1,17 +1,27 @@
-// A frame of the canvas screen during a two-finger pinch at 1080 x 1920: the complex generated page
-// "mandala_complex_01" with its line art drawn three times and 500 fill areas, the bars and the
-// colour bar on top. Every frame moves both fingers, so the zoom and the whole drawing change.
+// Frames of the canvas screen under two fingers, timed one by one: the complex generated page
+// "mandala_complex_01" with its line art and 500 fill areas, the bars and the colour bar on top.
+// Scenarios: a pinch from the zoomed-out view to 2.5 times it and back; a zoom-out from 2.5x to the
+// fitting zoom (0.96x at 1080 x 1920); a one-finger pan at 2x. Each at 1080 x 1920 and 2160 x 3840,
+// with 1 and 2 compositor threads and the default. Every frame of the gesture counts, with the 20
+// frames after the fingers lift (a view that finishes its picture then shows it there).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "bench/FrameTimes.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
 #include "core/AppOptions.h"
 #include "platform/Application.h"
+#include "platform/Compositor.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -21,11 +31,28 @@
 
 namespace {
 
+using bench::Clock;
+using bench::FrameTimes;
+using bench::MillisecondsSince;
+
 constexpr int kFillAreas = 500;
 constexpr const char* kPage = "mandala_complex_01";
+constexpr int kSettleFrames = 20;
+constexpr double kFrameMs = 1000.0 / 60;
+
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kScreens[] = {{1080, 1920}, {2160, 3840}};
 
 void Frames(eng::Engine& engine, int n) {
   for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+}
+
+void TimedFrame(eng::Engine& engine, FrameTimes& times) {
+  auto start = Clock::now();
+  engine.Frame(1.0 / 60);
+  times.ms.push_back(MillisecondsSince(start));
 }
 
 // Taps every free canvas pixel on a grid until the drawing has `count` fill areas.
@@ -47,57 +74,168 @@ int FillAreas(eng::Engine& engine, int count) {
   return static_cast<int>(fill->FillObjects().size()) - 1;
 }
 
-// The canvas screen with the page open and filled, made once for every repetition.
-struct PinchScene {
+// The canvas screen with the page open and filled, made once for every scenario.
+struct CanvasScene {
   std::string data = std::filesystem::temp_directory_path() / ("bench_canvas_pinch_" + std::to_string(::getpid()));
+  ScreenSize screen;
   std::unique_ptr<eng::Engine> engine;
   int areas = 0;
+  int defaultThreads = 0;
 
-  PinchScene() {
+  explicit CanvasScene(ScreenSize s) : screen(s) {
     eng::Log::SetLevel(eng::LogLevel::Warning);
     eng::Application::Initialise(data, MANDALA_RESOURCES);
     AppOptions::Get().page = kPage;
-    engine = std::make_unique<eng::Engine>(eng::ScreenFacts{1080, 1920, 160, {0, 0, 1080, 1920}});
+    engine = std::make_unique<eng::Engine>(eng::ScreenFacts{s.width, s.height, 160, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}});
+    defaultThreads = engine->compositor().threadCount();
     MainScene::Build(engine->CreateScene("_MainScene"));
     for (int i = 0; i < 60 && (!CanvasScreen::Started() || Coloring::Instance()->BusyLoadingColoringPage()); ++i)
       Frames(*engine, 1);
     areas = FillAreas(*engine, kFillAreas);
   }
-  ~PinchScene() {
+  ~CanvasScene() {
     engine.reset();
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
   }
+  eng::Vec2 centre() const { return {screen.width / 2.0f, screen.height * 0.56f}; }
 };
 
-void BM_CanvasFrameDuringPinch(benchmark::State& state) {
-  static PinchScene scene;
-  eng::Engine& engine = *scene.engine;
+CanvasScene& SceneFor(ScreenSize s) {
+  static CanvasScene scene(s);
+  return scene;
+}
+
+// Two fingers about `centre` through the given distances apart, one frame each; with `times`, every
+// frame from the fingers' landing to kSettleFrames after they lift is timed.
+void Pinch(eng::Engine& engine, eng::Vec2 centre, const std::vector<float>& distances, FrameTimes* times) {
   eng::Input& input = engine.input();
-  const eng::Vec2 centre{540, 1072};
-  input.FingerDown(0, centre - eng::Vec2{150, 0});
-  input.FingerDown(1, centre + eng::Vec2{150, 0});
-  Frames(engine, 2);
-  int step = 0;
-  for (auto _ : state) {
-    // The fingers spread from 300 to 700 pixels apart and back, about the same centre.
-    float half = 150 + 10 * static_cast<float>(step % 40 < 20 ? step % 20 : 20 - step % 20);
-    ++step;
-    input.FingerMove(0, centre - eng::Vec2{half, 0});
-    input.FingerMove(1, centre + eng::Vec2{half, 0});
-    engine.Frame(1.0 / 60);
+  auto frame = [&] { times ? TimedFrame(engine, *times) : engine.Frame(1.0 / 60); };
+  for (size_t i = 0; i < distances.size(); ++i) {
+    eng::Vec2 half{distances[i] / 2, 0};
+    if (i == 0) {
+      input.FingerDown(0, centre - half);
+      input.FingerDown(1, centre + half);
+    } else {
+      input.FingerMove(0, centre - half);
+      input.FingerMove(1, centre + half);
+    }
+    frame();
   }
   input.FingerUp(0);
   input.FingerUp(1);
-  Frames(engine, 2);
-  state.counters["fill_areas"] = scene.areas;
-  eng::Vec2Int canvas = Coloring::Instance()->CurrentDrawing()->DrawingSizeInt;
-  state.counters["canvas_px"] = canvas.x * canvas.y;
-  state.SetLabel(std::string("1080x1920 screen, ") + kPage + ", " + std::to_string(canvas.x) + "x" +
-                 std::to_string(canvas.y) + " canvas, " + std::to_string(scene.areas) + " fill areas");
+  for (int i = 0; i < kSettleFrames; ++i) frame();
 }
-BENCHMARK(BM_CanvasFrameDuringPinch)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+std::vector<float> Ramp(float from, float to, int frames) {
+  std::vector<float> d;
+  for (int i = 0; i <= frames; ++i) d.push_back(from + (to - from) * static_cast<float>(i) / frames);
+  return d;
+}
+
+// The base distance of the fingers: 300 pixels at 1080 wide.
+float Span(const CanvasScene& s) { return 300.0f * s.screen.width / 1080; }
+
+void PinchInAndOut(CanvasScene& s, FrameTimes& times) {
+  std::vector<float> d = Ramp(Span(s), 2.5f * Span(s), 60);
+  std::vector<float> back = Ramp(2.5f * Span(s), Span(s), 60);
+  d.insert(d.end(), back.begin() + 1, back.end());
+  Pinch(*s.engine, s.centre(), d, &times);
+}
+
+void ZoomOut(CanvasScene& s, FrameTimes& times) {
+  Pinch(*s.engine, s.centre(), Ramp(Span(s), 2.5f * Span(s), 30), nullptr);
+  // From 2.5 times the fitting zoom to below it: the zoom stops at the fitting one.
+  Pinch(*s.engine, s.centre(), Ramp(2.5f * Span(s), 0.95f * Span(s), 60), &times);
+}
+
+void PanAt2x(CanvasScene& s, FrameTimes& times) {
+  eng::Engine& engine = *s.engine;
+  Pinch(engine, s.centre(), Ramp(Span(s), 2 * Span(s), 30), nullptr);
+  eng::Input& input = engine.input();
+  float step = 8.0f * s.screen.width / 1080;
+  eng::Vec2 at = s.centre();
+  input.FingerDown(0, at);
+  TimedFrame(engine, times);
+  const eng::Vec2 legs[4] = {{step, 0}, {0, step}, {-step, 0}, {0, -step}};
+  for (const eng::Vec2& leg : legs)
+    for (int i = 0; i < 30; ++i) {
+      at = at + leg;
+      input.FingerMove(0, at);
+      TimedFrame(engine, times);
+    }
+  input.FingerUp(0);
+  for (int i = 0; i < kSettleFrames; ++i) TimedFrame(engine, times);
+}
+
+struct Scenario {
+  const char* name;
+  std::function<void(CanvasScene&, FrameTimes&)> run;
+};
+
+std::vector<bench::FrameRow>& Rows() {
+  static std::vector<bench::FrameRow> rows;
+  return rows;
+}
+
+void RunScenario(benchmark::State& state, const Scenario& scenario, ScreenSize screen, int threads) {
+  CanvasScene& s = SceneFor(screen);
+  eng::Engine& engine = *s.engine;
+  int used = threads > 0 ? threads : s.defaultThreads;
+  engine.compositor().SetThreadCount(used);
+  FrameTimes times;
+  for (auto _ : state) {
+    ZoomContainer::Instance()->ResetZoom();
+    Frames(engine, 30);
+    scenario.run(s, times);
+  }
+  ZoomContainer::Instance()->ResetZoom();
+  Frames(engine, 30);
+  bench::SetFrameCounters(state, times);
+  state.counters["fill_areas"] = s.areas;
+  state.counters["threads"] = used;
+  eng::Vec2Int canvas = Coloring::Instance()->CurrentDrawing()->DrawingSizeInt;
+  std::string label = std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                      std::to_string(canvas.x) + "x" + std::to_string(canvas.y) + " canvas, " +
+                      std::to_string(s.areas) + " fills, " + std::to_string(used) + " threads" +
+                      (threads > 0 ? "" : " (default)");
+  state.SetLabel(label);
+  bool small = screen.width == 1080;
+  double p99 = small ? (threads == 1 ? kFrameMs : 12) : (threads > 0 ? 0 : kFrameMs);
+  double max = small && threads == 0 ? kFrameMs : 0;
+  bench::KeepRow(Rows(), {std::string(scenario.name) + ", " + label, times, p99, max});
+}
+
+// The scene's singletons are the process's, so each screen size runs in a process of its own.
+int RunScreen(ScreenSize screen, int argc, char** argv) {
+  const Scenario scenarios[] = {{"pinch 1x to 2.5x and back", PinchInAndOut},
+                                {"zoom-out 2.5x to 0.96x", ZoomOut},
+                                {"pan at 2x", PanAt2x}};
+  for (const Scenario& scenario : scenarios)
+    for (int threads : {1, 2, 0}) {
+      std::string name = std::string("BM_Canvas/") + scenario.name + "/" + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height) + "/threads:" + (threads ? std::to_string(threads) : "default");
+      benchmark::RegisterBenchmark(name.c_str(), [scenario, screen, threads](benchmark::State& state) {
+        RunScenario(state, scenario, screen, threads);
+      })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  bench::PrintFrameTable("Canvas frames under the fingers, wall time of Engine::Frame", Rows());
+  return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  int failed = 0;
+  for (ScreenSize screen : kScreens) {
+    std::fflush(stdout);
+    pid_t child = ::fork();
+    if (child == 0) std::exit(RunScreen(screen, argc, argv));
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = 1;
+  }
+  return failed;
+}

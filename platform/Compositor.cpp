@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "platform/Camera.h"
 #include "platform/ChangeClock.h"
@@ -53,7 +55,7 @@ struct Compositor::Impl {
   cairo_surface_t* scene = nullptr;
   cairo_surface_t* screen = nullptr;
   render::DirtyRegion dirty;
-  render::ThreadPool pool{2};
+  render::ThreadPool pool{render::MachineThreadCount()};
   uint64_t renderedStamp = 0;
   bool screenChanged = false;
 
@@ -121,18 +123,21 @@ struct Compositor::Impl {
     return true;
   }
 
-  void ComposeScene() {
-    render::Picture picture = PictureOf(sceneSurface());
-    cairo_surface_flush(sceneSurface());
+  void ComposeScene() { Compose(views, sceneSurface(), dirty.rects()); }
+
+  void Compose(const std::vector<std::unique_ptr<render::CameraView>>& from, cairo_surface_t* surface,
+               const std::vector<RectInt>& rects) {
+    render::Picture picture = PictureOf(surface);
+    cairo_surface_flush(surface);
     bool parallel = true;
-    for (auto& v : views) parallel = parallel && v->drawsOffMainThread();
-    for (const RectInt& rect : dirty.rects()) {
+    for (auto& v : from) parallel = parallel && v->drawsOffMainThread();
+    for (const RectInt& rect : rects) {
       render::ForEachBand(pool, rect, parallel, [&](RectInt band) {
-        if (views.empty() || !views.front()->clears()) render::FillRect(picture, band, kOpaqueBlack);
-        for (auto& v : views) v->Draw(picture, band);
+        if (from.empty() || !from.front()->clears()) render::FillRect(picture, band, kOpaqueBlack);
+        for (auto& v : from) v->Draw(picture, band);
       });
     }
-    cairo_surface_mark_dirty(sceneSurface());
+    cairo_surface_mark_dirty(surface);
   }
 
   // The screen is the scene with the overlays on top: copies the changed part of the scene (all of
@@ -140,25 +145,30 @@ struct Compositor::Impl {
   void DrawOverlays(bool everything) {
     if (overlays.empty()) return;
     render::Picture from = PictureOf(scene), to = PictureOf(screen);
-    RectInt all{0, 0, to.width, to.height};
-    const RectInt* rects = everything ? &all : dirty.rects().data();
-    size_t count = everything ? 1 : dirty.rects().size();
+    const RectInt all[1] = {{0, 0, to.width, to.height}};
+    std::span<const RectInt> rects = everything ? std::span<const RectInt>(all) : std::span<const RectInt>(dirty.rects());
     cairo_surface_flush(screen);
-    for (size_t i = 0; i < count; ++i)
-      for (int y = rects[i].y; y < rects[i].yMax(); ++y)
-        std::memcpy(to.Row(y) + rects[i].x, from.Row(y) + rects[i].x, rects[i].width * sizeof(uint32_t));
+    for (const RectInt& rect : rects)
+      render::ForEachBand(pool, rect, true, [&](RectInt band) {
+        for (int y = band.y; y < band.yMax(); ++y)
+          std::memcpy(to.Row(y) + band.x, from.Row(y) + band.x, band.width * sizeof(uint32_t));
+      });
     cairo_surface_mark_dirty(screen);
-    cairo_t* cr = cairo_create(screen);
-    for (size_t i = 0; i < count; ++i) cairo_rectangle(cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    DrawOverlaysOnto(screen, rects);
+  }
+
+  void DrawOverlaysOnto(cairo_surface_t* surface, std::span<const RectInt> clip) {
+    cairo_t* cr = cairo_create(surface);
+    for (const RectInt& r : clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
     for (const OverlayEntry& o : overlays) {
       if (!o.overlay.draw) continue;
       cairo_save(cr);
-      o.overlay.draw(cr, to.width, to.height);
+      o.overlay.draw(cr, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
       cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(screen);
+    cairo_surface_flush(surface);
   }
 
   // Cameras with a target texture redraw it whole: they may keep what they drew before (clear Nothing).
@@ -189,7 +199,8 @@ void Compositor::Render() {
   bool remade = m.EnsurePictures();
   uint64_t now = ChangeClock::Now();
   bool overlaysChanged = m.overlaysEdited || m.OverlaysChangedSince(m.renderedStamp);
-  if (!remade && now == m.renderedStamp && !overlaysChanged) {
+  bool busy = std::any_of(m.views.begin(), m.views.end(), [](auto& v) { return v->busy(); });
+  if (!remade && now == m.renderedStamp && !overlaysChanged && !busy) {
     m.screenChanged = false;
     return;
   }
@@ -199,7 +210,7 @@ void Compositor::Render() {
   m.dirty.Clear();
   if (m.SyncViews() || remade) m.dirty.Add(screenRect);
   for (size_t i = 0; i < m.views.size(); ++i)
-    m.views[i]->Update(*m.screenCameras[i], m.renderers, screenRect, m.renderedStamp, m.dirty);
+    m.views[i]->Update(*m.screenCameras[i], m.renderers, screenRect, m.renderedStamp, m.dirty, m.pool.threads());
   for (auto& v : m.views) v->RedrawLayers(m.pool);
   m.dirty.ClipTo(screenRect);
   m.ComposeScene();
@@ -240,6 +251,36 @@ std::shared_ptr<Texture2D> Compositor::ReadScreen() const {
 }
 
 bool Compositor::screenChanged() const { return impl_->screenChanged; }
+
+Compositor::FreshDifference Compositor::CompareWithFreshRender() {
+  Impl& m = *impl_;
+  render::Picture screen = PictureOf(m.screen);
+  RectInt screenRect{0, 0, screen.width, screen.height};
+  cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width, screen.height);
+  m.SortCameras();
+  std::vector<std::unique_ptr<render::CameraView>> views;
+  render::DirtyRegion ignored;
+  for (Camera* c : m.screenCameras) {
+    views.push_back(std::make_unique<render::CameraView>(*c));
+    views.back()->Update(*c, m.renderers, screenRect, 0, ignored, m.pool.threads());
+    views.back()->RedrawLayers(m.pool);
+  }
+  m.Compose(views, fresh, {screenRect});
+  const RectInt all[1] = {screenRect};
+  m.DrawOverlaysOnto(fresh, all);
+  FreshDifference d;
+  render::Picture drawn = PictureOf(fresh);
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      uint32_t a = screen.Row(y)[x], b = drawn.Row(y)[x];
+      for (int shift = 0; shift < 32; shift += 8) {
+        int diff = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        if (diff > d.largest) d = {diff, x, screen.height - 1 - y};
+      }
+    }
+  cairo_surface_destroy(fresh);
+  return d;
+}
 
 int Compositor::AddOverlay(Overlay overlay) {
   int id = impl_->nextOverlayId++;

@@ -38,6 +38,15 @@ class Compositor {
   // True when the last Render() changed the screen picture.
   bool screenChanged() const;
 
+  // How the screen differs from the cameras and overlays drawn afresh now, with nothing kept from
+  // earlier frames: the largest difference of a channel, and a pixel (origin bottom-left) that has it.
+  struct FreshDifference {
+    int largest = 0;
+    int x = -1;
+    int y = -1;
+  };
+  FreshDifference CompareWithFreshRender();
+
   // Drawn over the cameras in order of `order`; `changedSince(stamp)` tells whether it must redraw.
   struct Overlay {
     int order = 0;
@@ -47,7 +56,8 @@ class Compositor {
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
 
-  // Threads the compositor may use for large frames (1 = on the calling thread only; default 2).
+  // Threads the compositor may use for large frames (1 = on the calling thread only); by default the
+  // cores less one, from 1 to 8, or MANDALA_THREADS.
   void SetThreadCount(int threads);
   int threadCount() const;
 

@@ -1,14 +1,37 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include <string>
+
+#include "platform/Compositor.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/backend/FrameLoop.h"
+#include "platform/backend/ScriptCommands.h"
 
 namespace eng {
+namespace {
+
+constexpr int kFreshRenderTolerance = 2;
+
+// The screen against the same state drawn afresh, so a kept picture that went stale or a seam
+// between pictures shows as a failure.
+ScriptOutcome CheckFullRender(ScriptHost& host, const std::vector<ScriptValue>& args) {
+  int tolerance = args.empty() ? kFreshRenderTolerance : args[0].Int();
+  Compositor::FreshDifference d = host.engine().compositor().CompareWithFreshRender();
+  if (d.largest <= tolerance) return ScriptOutcome::Ok();
+  return ScriptOutcome::Fail(kExitExpectationFailed, "expected the screen to match a fresh render +-" +
+                                                         std::to_string(tolerance) + ", found a channel " +
+                                                         std::to_string(d.largest) + " off at (" +
+                                                         std::to_string(d.x) + ", " + std::to_string(d.y) + ")");
+}
+
+}  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
 int HeadlessBackend::Open(std::string& error) {
   if (options_.scriptPath.empty()) return kExitSuccess;
+  ScriptCommands::Register("check-full-render", {{{ScriptArgKind::Count, "TOLERANCE"}}, 1}, CheckFullRender);
   return ScriptRunner::Load(options_.scriptPath, script_, error) ? kExitSuccess : kExitBadInput;
 }
 

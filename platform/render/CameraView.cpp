@@ -1,3 +1,13 @@
+// How a zoom reuses what is drawn. A layer's picture holds the run's whole content whenever that
+// fits in a few screens of pixels and stays put in the anchor, so a zoom-out or a pan finds
+// everything drawn already and costs one scaled draw a frame. A new resolution (a pinch crossing a
+// power of two, or the one a fresh view would pick once the layer stands still) is drawn as a second
+// picture, a fixed number of pixels a thread in each frame the layer stands still, while the first
+// stays on screen; the new one replaces it when it is whole. Only content too large for the cap is
+// cut to what is visible, with as much around it as fits; a move beyond that is drawn at once,
+// keeping the pixels the old picture shares with the new one.
+// Steps of a frame: CollectItems, FindAnchors, FormRuns (PlaceLayer, MeasureLevels), DiffItems,
+// SettleLayers; then RedrawLayers and Draw.
 #include "platform/render/CameraView.h"
 
 #include <algorithm>
@@ -22,7 +32,7 @@ constexpr double kMaxResolution = 8;
 constexpr double kKeepBelow = 0.6;
 constexpr double kKeepAbove = 1.7;
 constexpr int64_t kMinLayerPixels = 4 << 20;
-constexpr int kLayerTargetsMax = 3;  // a layer may hold up to this many screens of pixels
+constexpr int kLayerTargetsMax = 4;  // a layer may hold up to this many screens of pixels
 
 // The same composition as Transform::LocalToWorld, so unchanged values give identical matrices.
 Affine2D LocalMatrix(const Transform& t) {
@@ -36,6 +46,20 @@ double PickResolution(double shownScale) {
 }
 
 Affine2D AnchorToWorld(const Transform* anchor) { return anchor ? anchor->LocalToWorld() : Affine2D{}; }
+
+// Anchor units (y up) to the pixel grid of resolution k: rows top-down, the anchor's origin at 0.
+Box ToGrid(const Box& b, double k) { return {b.x0 * k, -b.y1 * k, b.x1 * k, -b.y0 * k}; }
+
+// `inner` grown by the same amount on every side to about `cap` pixels, within `bounds`.
+RectInt GrowWithin(RectInt inner, RectInt bounds, int64_t cap) {
+  double w = inner.width, h = inner.height;
+  double m = (std::sqrt((w + h) * (w + h) + 4 * (static_cast<double>(cap) - w * h)) - (w + h)) / 4;
+  return RectInt::Intersect(Expand(inner, std::max(0, static_cast<int>(m))), bounds);
+}
+
+RectInt Shifted(RectInt r, int dx, int dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
+
+bool SameBox(const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
 
 }  // namespace
 
@@ -58,10 +82,10 @@ struct CameraView::Item {
   const Transform* anchor = nullptr;  // null: the world
   Affine2D toAnchor;
   Affine2D toTarget;
-  Affine2D toPixels;     // local space to the pixels `bounds` is in
   uint64_t layerId = 0;  // 0: drawn directly onto the target
-  RectInt bounds;        // footprint in its layer's pixels, or on the target when drawn directly
+  RectInt bounds;        // footprint on the target when drawn directly
   RectInt cover;         // what it hides there, being opaque
+  Box inAnchor;          // footprint in the anchor's units when in a layer
 };
 
 struct CameraView::Run {
@@ -73,30 +97,91 @@ struct CameraView::Run {
   Layer* layer = nullptr;
 };
 
+// A picture of a layer's items at one resolution over a region of its grid.
+struct CameraView::Level {
+  double resolution = 0;  // pixels per anchor unit; 0: no picture
+  RectInt region;         // on the grid (ToGrid)
+  std::unique_ptr<uint32_t[]> pixels;
+  int64_t capacity = 0;
+  DirtyRegion dirty;            // its pixels to redraw this frame, rows top-down
+  DirtyRegion pending;          // its pixels not drawn yet
+  std::vector<RectInt> bounds;  // the run's items' footprints, this frame
+  std::vector<RectInt> covers;  // what they hide, being opaque
+  RectInt cover;                // the largest of those
+
+  bool exists() const { return resolution > 0; }
+  RectInt rect() const { return {0, 0, region.width, region.height}; }
+  Affine2D anchorToLevel() const {
+    return {resolution, 0, 0, -resolution, -static_cast<double>(region.x), -static_cast<double>(region.y)};
+  }
+  Picture picture() const {
+    return {reinterpret_cast<uint8_t*>(pixels.get()), region.width, region.height, region.width * 4};
+  }
+  RectInt PixelsOf(const Box& inAnchor) const {
+    if (inAnchor.Empty()) return {};
+    return RectInt::Intersect(Shifted(Outer(ToGrid(inAnchor, resolution), 1), -region.x, -region.y), rect());
+  }
+  bool Serves(double k, RectInt needed) const { return resolution == k && Contains(region, needed); }
+
+  // A picture of `grid` at `k`, all of it still to draw; what `old` holds of it at the same
+  // resolution is copied over instead.
+  void Make(double k, RectInt grid, const Level* old) {
+    resolution = k;
+    region = grid;
+    if (capacity < Area(grid)) {
+      pixels = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(Area(grid)));
+      capacity = Area(grid);
+    }
+    dirty.Clear();
+    pending.Clear();
+    RectInt shared = old && old->resolution == k ? RectInt::Intersect(old->region, grid) : RectInt{};
+    pending.AddOutside(rect(), Shifted(shared, -grid.x, -grid.y));
+    for (int y = shared.y; y < shared.yMax(); ++y)
+      std::copy_n(old->picture().Row(y - old->region.y) + (shared.x - old->region.x), shared.width,
+                  picture().Row(y - grid.y) + (shared.x - grid.x));
+    if (!shared.Empty())
+      for (const RectInt& r : old->pending.rects())
+        pending.Add(RectInt::Intersect(Shifted(r, old->region.x - grid.x, old->region.y - grid.y),
+                                       Shifted(shared, -grid.x, -grid.y)));
+  }
+  // Keeping the buffer spares the next picture its allocation while a zoom goes on.
+  void Drop(bool keepBuffer = false) {
+    resolution = 0;
+    region = {};
+    if (!keepBuffer) {
+      pixels.reset();
+      capacity = 0;
+    }
+    dirty.Clear();
+    pending.Clear();
+  }
+  // What is still to draw is drawn in this frame.
+  void Finish() {
+    for (const RectInt& r : pending.rects()) dirty.Add(r);
+    pending.Clear();
+  }
+};
+
 struct CameraView::Layer {
   uint64_t id = 0;
   const Transform* anchor = nullptr;
   std::weak_ptr<const bool> anchorLife;
   int ordinal = 0;
-  double resolution = 0;  // layer pixels per anchor unit
-  RectInt region;         // in anchor units times resolution, y up
-  std::vector<uint32_t> pixels;
-  Affine2D anchorToLayer;
-  Affine2D layerToTarget;
+  Level shown;  // the picture on the target
+  Level next;   // drawn a part a frame until it replaces `shown`
+  Affine2D anchorToTarget;
+  Box content;        // the run's items in the anchor's units
+  bool moved = true;  // on the target since the frame before
+  Affine2D layerToTarget;  // from `shown`
   Affine2D shownToTarget;  // as last shown on the target
   RectInt targetBounds;
   RectInt shownBounds;
-  RectInt cover;        // its pixels that are surely opaque
   RectInt targetCover;  // target pixels it hides
-  DirtyRegion dirty;  // layer pixels, rows top-down
-  bool fresh = true;
+  bool fresh = true;    // all it shows is new on the target
   bool used = false;
   int first = 0;
   int count = 0;
 
-  Picture picture() {
-    return {reinterpret_cast<uint8_t*>(pixels.data()), region.width, region.height, region.width * 4};
-  }
   bool SameAnchor(const Transform* t) const {
     if (!t || !anchor) return t == anchor;
     return t == anchor && !anchorLife.expired();
@@ -120,7 +205,8 @@ bool CameraView::CameraChanged(const Camera& camera, RectInt target) const {
 }
 
 void CameraView::Update(const Camera& camera, const std::vector<Renderer*>& renderers, RectInt target, uint64_t since,
-                        DirtyRegion& dirty) {
+                        DirtyRegion& dirty, int threads) {
+  pendingBudget_ = kPendingPixelsPerThread * std::max(threads, 1);
   worldToTarget_ = Affine2D{1, 0, 0, -1, 0, static_cast<double>(target.height)} * camera.WorldToScreenMatrix();
   if (CameraChanged(camera, target)) {
     dirty.Add(target);
@@ -153,21 +239,47 @@ void CameraView::CollectItems(const Camera& camera, const std::vector<Renderer*>
 }
 
 // An item's anchor is the nearest of its own transform and its ancestors that holds at least two
-// draw items: the smallest group that moves together.
+// draw items: the smallest group that moves together. Two kinds of group take the next anchor up,
+// since they would split the run around them into layers drawn one over another every frame: a
+// small group whose items are not consecutive in the draw order (a fill area's two pictures while
+// the new one is drawn above the others), and a group drawn between items of that anchor (the fill
+// areas between the page and its line art).
 void CameraView::FindAnchors() {
+  constexpr int kSmallGroup = 8;
   subtreeItems_.clear();
   for (const Item& item : items_)
     for (const Transform* t = item.renderer->transform(); t; t = t->parent()) ++subtreeItems_[t];
+  auto anchorFrom = [&](const Transform* t) -> const Transform* {
+    for (; t; t = t->parent())
+      if (subtreeItems_[t] >= 2) return t;
+    return nullptr;
+  };
+  for (Item& item : items_) item.anchor = anchorFrom(item.renderer->transform());
+  for (bool again = true; again;) {
+    again = false;
+    anchorSpans_.clear();
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+      AnchorSpan& span = anchorSpans_[items_[static_cast<size_t>(i)].anchor];
+      if (span.count++ == 0) span.first = i;
+      span.last = i;
+    }
+    for (Item& item : items_) {
+      if (!item.anchor) continue;
+      const AnchorSpan& span = anchorSpans_[item.anchor];
+      const Transform* above = anchorFrom(item.anchor->parent());
+      bool scattered = span.count < kSmallGroup && span.last - span.first + 1 != span.count;
+      bool between = span.first > 0 && span.last + 1 < static_cast<int>(items_.size()) &&
+                     items_[static_cast<size_t>(span.first - 1)].anchor == above &&
+                     items_[static_cast<size_t>(span.last + 1)].anchor == above;
+      if (!scattered && !between) continue;
+      item.anchor = above;
+      again = true;
+    }
+  }
   for (Item& item : items_) {
     Affine2D toAnchor;
-    item.anchor = nullptr;
-    for (const Transform* t = item.renderer->transform(); t; t = t->parent()) {
-      if (subtreeItems_[t] >= 2) {
-        item.anchor = t;
-        break;
-      }
+    for (const Transform* t = item.renderer->transform(); t && t != item.anchor; t = t->parent())
       toAnchor = LocalMatrix(*t) * toAnchor;
-    }
     item.toAnchor = toAnchor;
     item.toTarget = worldToTarget_ * AnchorToWorld(item.anchor) * toAnchor;
   }
@@ -187,29 +299,48 @@ void CameraView::FormRuns(RectInt target) {
   }
   for (Run& run : runs_) {
     if (run.count >= 2) run.layer = PlaceLayer(run, target);
-    RectInt layerCover;
     for (int i = run.first; i < run.first + run.count; ++i) {
       Item& item = items_[static_cast<size_t>(i)];
       item.layerId = run.layer ? run.layer->id : 0;
       item.bounds = item.cover = {};
+      item.inAnchor = {};
       if (!item.visible) continue;
-      Affine2D m = run.layer ? run.layer->anchorToLayer * item.toAnchor : item.toTarget;
-      item.toPixels = m;
-      item.bounds = Outer(Map(m, item.local), 1);
-      item.cover = OpaqueCover(item.renderer->DrawsOpaque(), m, item.local);
-      if (Area(item.cover) > Area(layerCover)) layerCover = item.cover;
+      if (run.layer) {
+        item.inAnchor = Map(item.toAnchor, item.local);
+      } else {
+        item.bounds = Outer(Map(item.toTarget, item.local), 1);
+        item.cover = OpaqueCover(item.renderer->DrawsOpaque(), item.toTarget, item.local);
+      }
     }
-    if (run.layer) {
-      const Affine2D& m = run.layer->layerToTarget;
-      // Unless texel centres land on pixel centres, filtering blends the cover's edge with what is beside it.
-      bool onPixels = m.IsAxisAligned() && std::fabs(std::fabs(m.a) - 1) < 1e-9 && std::fabs(std::fabs(m.d) - 1) < 1e-9 &&
-                      std::fabs(m.tx - std::round(m.tx)) < 1e-6 && std::fabs(m.ty - std::round(m.ty)) < 1e-6;
-      run.layer->cover = layerCover;
-      run.layer->targetCover = m.IsAxisAligned() && !layerCover.Empty()
-                                   ? Inner(Map(m, onPixels ? layerCover : Expand(layerCover, -1)))
-                                   : RectInt{};
+    if (run.layer) MeasureLevels(run);
+  }
+}
+
+void CameraView::MeasureLevels(Run& run) {
+  Layer& layer = *run.layer;
+  for (Level* level : {&layer.shown, &layer.next}) {
+    level->bounds.assign(static_cast<size_t>(run.count), RectInt{});
+    level->covers.assign(static_cast<size_t>(run.count), RectInt{});
+    level->cover = {};
+    if (!level->exists()) continue;
+    Affine2D anchorToLevel = level->anchorToLevel();
+    for (int i = 0; i < run.count; ++i) {
+      const Item& item = items_[static_cast<size_t>(run.first + i)];
+      if (!item.visible) continue;
+      Affine2D m = anchorToLevel * item.toAnchor;
+      level->bounds[static_cast<size_t>(i)] = Outer(Map(m, item.local), 1);
+      RectInt cover = OpaqueCover(item.renderer->DrawsOpaque(), m, item.local);
+      level->covers[static_cast<size_t>(i)] = cover;
+      if (Area(cover) > Area(level->cover)) level->cover = cover;
     }
   }
+  const Affine2D& m = layer.layerToTarget;
+  // Unless texel centres land on pixel centres, filtering blends the cover's edge with what is beside it.
+  bool onPixels = m.IsAxisAligned() && std::fabs(std::fabs(m.a) - 1) < 1e-9 && std::fabs(std::fabs(m.d) - 1) < 1e-9 &&
+                  std::fabs(m.tx - std::round(m.tx)) < 1e-6 && std::fabs(m.ty - std::round(m.ty)) < 1e-6;
+  const RectInt& cover = layer.shown.cover;
+  layer.targetCover =
+      m.IsAxisAligned() && !cover.Empty() ? Inner(Map(m, onPixels ? cover : Expand(cover, -1))) : RectInt{};
 }
 
 CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
@@ -218,10 +349,6 @@ CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
   Layer* layer = nullptr;
   for (auto& l : layers_)
     if (!l->used && l->ordinal == run.ordinal && l->SameAnchor(run.anchor)) layer = l.get();
-  double shown = std::sqrt(std::fabs(det));
-  double k = PickResolution(shown);
-  if (layer && shown / layer->resolution >= kKeepBelow && shown / layer->resolution <= kKeepAbove)
-    k = layer->resolution;
 
   Box content;
   for (int i = run.first; i < run.first + run.count; ++i) {
@@ -229,39 +356,73 @@ CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
     if (item.visible) content.Add(Map(item.toAnchor, item.local));
   }
   if (content.Empty()) return nullptr;
-  RectInt contentPixels = Outer(content.Scaled(k), 1);
-  RectInt visible = Outer(Map(run.anchorToTarget.Inverse(), target).Scaled(k), 2);
-  RectInt needed = RectInt::Intersect(contentPixels, visible);
-  if (needed.Empty()) return nullptr;  // off screen: drawing directly costs nothing
+  Box visible = Map(run.anchorToTarget.Inverse(), target);
+  auto neededAt = [&](double k) {
+    return RectInt::Intersect(Outer(ToGrid(content, k), 1), Outer(ToGrid(visible, k), 2));
+  };
 
-  if (!layer || layer->resolution != k || !Contains(layer->region, needed)) {
-    // Room around what is visible now lets the camera pan a while before the layer must move.
-    RectInt region = RectInt::Intersect(contentPixels, Expand(visible, std::max(visible.width, visible.height) / 2));
-    int64_t cap = std::max<int64_t>(kMinLayerPixels, kLayerTargetsMax * Area(target));
-    if (Area(region) > cap) region = needed;
-    if (Area(region) > cap) return nullptr;
-    if (!layer) {
-      layers_.push_back(std::make_unique<Layer>());
-      layer = layers_.back().get();
-      layer->id = nextLayerId_++;
-      layer->anchor = run.anchor;
-      if (run.anchor) layer->anchorLife = run.anchor->gameObject()->LifeToken();
-      layer->ordinal = run.ordinal;
+  double shown = std::sqrt(std::fabs(det));
+  bool moved = !layer || !(layer->anchorToTarget == run.anchorToTarget);
+  double k = PickResolution(shown);
+  // Moving, a layer keeps its resolution within bounds, so a pinch about a power of two does not
+  // redraw it every frame; standing still, it takes the one a fresh view would.
+  if (layer && moved && shown / layer->shown.resolution >= kKeepBelow && shown / layer->shown.resolution <= kKeepAbove)
+    k = layer->shown.resolution;
+  RectInt needed = neededAt(k);
+  if (needed.Empty()) return nullptr;  // off screen: drawing directly costs nothing
+  int64_t cap = std::max<int64_t>(kMinLayerPixels, kLayerTargetsMax * Area(target));
+  if (Area(needed) > cap) return nullptr;
+  // The whole content when it fits, so a zoom-out or a pan finds it drawn; content that changes as
+  // it moves is redrawn whole anyway, so it keeps to what is visible and some room around it.
+  RectInt contentPixels = Outer(ToGrid(content, k), 1);
+  RectInt around = RectInt::Intersect(contentPixels, Expand(needed, std::max(needed.width, needed.height) / 2));
+  bool steady = !layer || SameBox(layer->content, content);
+  RectInt region = steady && Area(contentPixels) <= cap ? contentPixels
+                   : Area(around) <= cap                ? around
+                                                        : GrowWithin(needed, contentPixels, cap);
+
+  if (!layer) {
+    layers_.push_back(std::make_unique<Layer>());
+    layer = layers_.back().get();
+    layer->id = nextLayerId_++;
+    layer->anchor = run.anchor;
+    if (run.anchor) layer->anchorLife = run.anchor->gameObject()->LifeToken();
+    layer->ordinal = run.ordinal;
+    layer->shown.Make(k, region, nullptr);
+    layer->shown.Finish();
+  } else if (layer->shown.Serves(k, needed)) {
+    layer->next.Drop();
+  } else {
+    if (!layer->next.Serves(k, needed)) {
+      // Pixels are worth keeping only while the items stay where they were drawn.
+      bool kept = SameBox(layer->content, content);
+      if (layer->next.resolution == k && kept) {
+        Level made;
+        made.Make(k, region, &layer->next);
+        layer->next = std::move(made);
+      } else {
+        layer->next.Make(k, region, kept ? &layer->shown : nullptr);
+      }
     }
-    layer->resolution = k;
-    layer->region = region;
-    layer->pixels.resize(static_cast<size_t>(Area(region)));
-    layer->fresh = true;
-    layer->dirty.Clear();
-    layer->dirty.Add({0, 0, region.width, region.height});
+    // The old picture stays while it holds all that is visible; the new one's last part, or all of
+    // it when the old cannot stand in, is drawn in this frame.
+    bool oldServes = layer->shown.Serves(layer->shown.resolution, neededAt(layer->shown.resolution));
+    if (!oldServes || layer->next.pending.Pixels() <= pendingBudget_) {
+      layer->next.Finish();
+      std::swap(layer->shown, layer->next);
+      layer->next.Drop(true);
+      layer->fresh = true;
+    }
   }
   layer->used = true;
+  layer->moved = moved;
+  layer->content = content;
+  layer->anchorToTarget = run.anchorToTarget;
   layer->first = run.first;
   layer->count = run.count;
-  layer->anchorToLayer = {k, 0, 0, -k, -static_cast<double>(layer->region.x), static_cast<double>(layer->region.yMax())};
-  layer->layerToTarget = run.anchorToTarget * layer->anchorToLayer.Inverse();
-  layer->targetBounds = RectInt::Intersect(
-      Outer(Map(layer->layerToTarget, RectInt{0, 0, layer->region.width, layer->region.height}), 1), target);
+  layer->layerToTarget = run.anchorToTarget * layer->shown.anchorToLevel().Inverse();
+  layer->targetBounds =
+      RectInt::Intersect(Outer(Map(layer->layerToTarget, layer->shown.rect()), 1), target);
   return layer;
 }
 
@@ -271,9 +432,17 @@ CameraView::Layer* CameraView::FindLayer(uint64_t id) const {
   return nullptr;
 }
 
-void CameraView::DirtyWhereDrawn(uint64_t layerId, RectInt bounds, DirtyRegion& dirty) {
-  if (layerId == 0) dirty.Add(bounds);
-  else if (Layer* layer = FindLayer(layerId)) layer->dirty.Add(bounds);
+void CameraView::DirtyWhereDrawn(const Item& item, DirtyRegion& dirty) {
+  DirtyWhereDrawn(item.layerId, item.bounds, item.inAnchor, dirty);
+}
+
+void CameraView::DirtyWhereDrawn(uint64_t layerId, RectInt bounds, const Box& inAnchor, DirtyRegion& dirty) {
+  if (layerId == 0) {
+    dirty.Add(bounds);
+  } else if (Layer* layer = FindLayer(layerId)) {
+    layer->shown.dirty.Add(layer->shown.PixelsOf(inAnchor));
+    if (layer->next.exists()) layer->next.dirty.Add(layer->next.PixelsOf(inAnchor));
+  }
   // A layer that is gone already dirties all it showed when it is dropped.
 }
 
@@ -296,14 +465,14 @@ void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
     Rect changed;
     if (placed && item.visible && item.renderer->ChangedRect(since, changed)) {
       if (changed.width > 0 && changed.height > 0)
-        DirtyWhereDrawn(item.layerId, Outer(Map(item.toPixels, changed), 1), dirty);
+        DirtyWhereDrawn(item.layerId, Outer(Map(item.toTarget, changed), 1), Map(item.toAnchor, changed), dirty);
       continue;
     }
-    DirtyWhereDrawn(item.layerId, item.bounds, dirty);
-    if (before) DirtyWhereDrawn(before->layerId, before->bounds, dirty);
+    DirtyWhereDrawn(item, dirty);
+    if (before) DirtyWhereDrawn(*before, dirty);
   }
   for (const Item& gone : previous_)
-    if (!gone.matched) DirtyWhereDrawn(gone.layerId, gone.bounds, dirty);
+    if (!gone.matched) DirtyWhereDrawn(gone, dirty);
 }
 
 void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
@@ -314,12 +483,13 @@ void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
       layers_.erase(layers_.begin() + static_cast<ptrdiff_t>(i));
       continue;
     }
-    layer.dirty.ClipTo({0, 0, layer.region.width, layer.region.height});
+    layer.shown.dirty.ClipTo(layer.shown.rect());
+    layer.next.dirty.ClipTo(layer.next.rect());
     if (layer.fresh || !(layer.layerToTarget == layer.shownToTarget)) {
       dirty.Add(layer.shownBounds);
       dirty.Add(layer.targetBounds);
     } else {
-      for (const RectInt& r : layer.dirty.rects())
+      for (const RectInt& r : layer.shown.dirty.rects())
         dirty.Add(RectInt::Intersect(Outer(Map(layer.layerToTarget, r), 2), target));
     }
     layer.shownToTarget = layer.layerToTarget;
@@ -329,27 +499,46 @@ void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
   }
 }
 
+bool CameraView::busy() const {
+  for (const auto& l : layers_)
+    if (l->moved || l->next.exists()) return true;
+  return false;
+}
+
 void CameraView::RedrawLayers(ThreadPool& pool) {
   for (auto& l : layers_) {
-    Layer& layer = *l;
-    Picture picture = layer.picture();
-    for (const RectInt& rect : layer.dirty.rects()) {
-      ForEachBand(pool, rect, offMainThread_, [&](RectInt band) {
-        int first = layer.first;
-        for (int i = layer.first + layer.count - 1; i >= layer.first && first == layer.first; --i)
-          if (Contains(items_[static_cast<size_t>(i)].cover, band)) first = i;
-        if (!Contains(items_[static_cast<size_t>(first)].cover, band)) FillOutside(picture, band, layer.cover, 0);
-        RenderContext context(picture.data, picture.width, picture.height, picture.stride, band);
-        for (int i = first; i < layer.first + layer.count; ++i) {
-          const Item& item = items_[static_cast<size_t>(i)];
-          if (!item.visible || RectInt::Intersect(item.bounds, band).Empty()) continue;
-          context.SetMatrix(layer.anchorToLayer * item.toAnchor);
-          item.renderer->Draw(context);
-        }
-      });
-    }
-    layer.dirty.Clear();
+    RedrawLevel(*l, l->shown, pool, false);
+    // A moving layer spends the frame on showing what it has; the new picture is drawn once it stops.
+    if (l->next.exists()) RedrawLevel(*l, l->next, pool, !l->moved);
   }
+}
+
+void CameraView::RedrawLevel(Layer& layer, Level& level, ThreadPool& pool, bool withPending) {
+  for (int64_t budget = pendingBudget_; withPending && budget > 0 && !level.pending.Empty();) {
+    RectInt part = level.pending.Take(budget);
+    budget -= Area(part);
+    level.dirty.Add(part);
+  }
+  Picture picture = level.picture();
+  Affine2D anchorToLevel = level.anchorToLevel();
+  auto covers = [&](int i) -> const RectInt& { return level.covers[static_cast<size_t>(i - layer.first)]; };
+  for (const RectInt& rect : level.dirty.rects()) {
+    ForEachBand(pool, rect, offMainThread_, [&](RectInt band) {
+      int first = layer.first;
+      for (int i = layer.first + layer.count - 1; i >= layer.first && first == layer.first; --i)
+        if (Contains(covers(i), band)) first = i;
+      if (!Contains(covers(first), band)) FillOutside(picture, band, level.cover, 0);
+      RenderContext context(picture.data, picture.width, picture.height, picture.stride, band);
+      for (int i = first; i < layer.first + layer.count; ++i) {
+        const Item& item = items_[static_cast<size_t>(i)];
+        if (!item.visible || RectInt::Intersect(level.bounds[static_cast<size_t>(i - layer.first)], band).Empty())
+          continue;
+        context.SetMatrix(anchorToLevel * item.toAnchor);
+        item.renderer->Draw(context);
+      }
+    });
+  }
+  level.dirty.Clear();
 }
 
 void CameraView::Draw(const Picture& target, RectInt clip) const {
@@ -382,7 +571,7 @@ void CameraView::Draw(const Picture& target, RectInt clip) const {
     if (run.layer) {
       Layer& layer = *run.layer;
       if (RectInt::Intersect(layer.targetBounds, clip).Empty()) continue;
-      Picture p = layer.picture();
+      Picture p = layer.shown.picture();
       context.DrawPicture(p.data, p.width, p.height, p.stride, layer.layerToTarget, FilterMode::Bilinear);
       continue;
     }

@@ -3,7 +3,8 @@
 // draw items under one shared ancestor (the anchor), drawn in the anchor's space at a power-of-two
 // resolution near the one it is shown at; when only the anchor or the camera moves or zooms, the
 // layer is reused and shown with one scaled draw, and when one item changes only its rectangle of
-// the layer is redrawn.
+// the layer is redrawn. A layer that needs a new resolution keeps showing the old one while the new
+// picture is drawn a part a frame.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/DirtyRegion.h"
 #include "platform/render/Pixels.h"
 
@@ -35,9 +37,9 @@ class CameraView {
   bool Shows(const Camera& camera) const;
 
   // Brings the view up to date with the scene; adds the target pixels (rows top-down) whose picture
-  // changed since `since` to `dirty`.
+  // changed since `since` to `dirty`. `threads` will redraw the layers.
   void Update(const Camera& camera, const std::vector<Renderer*>& renderers, RectInt target, uint64_t since,
-              DirtyRegion& dirty);
+              DirtyRegion& dirty, int threads);
   // Redraws the stale parts of the layers.
   void RedrawLayers(ThreadPool& pool);
   // Draws the camera's clear and its content into `target` within `clip`.
@@ -46,10 +48,16 @@ class CameraView {
   bool clears() const;
   // Whether Draw and RedrawLayers may run on the compositor's threads.
   bool drawsOffMainThread() const { return offMainThread_; }
+  // Whether a layer's next picture is still being drawn, so later frames have work even when the
+  // scene stands still.
+  bool busy() const;
+  // Layer pixels each thread draws a frame for pictures that are not shown yet.
+  static constexpr int64_t kPendingPixelsPerThread = 160 * 1024;
 
  private:
   struct Item;
   struct Run;
+  struct Level;
   struct Layer;
 
   void CollectItems(const Camera& camera, const std::vector<Renderer*>& renderers);
@@ -57,7 +65,10 @@ class CameraView {
   void FormRuns(RectInt target);
   Layer* PlaceLayer(Run& run, RectInt target);
   void DiffItems(uint64_t since, DirtyRegion& dirty);
-  void DirtyWhereDrawn(uint64_t layerId, RectInt bounds, DirtyRegion& dirty);
+  void MeasureLevels(Run& run);
+  void DirtyWhereDrawn(const Item& item, DirtyRegion& dirty);
+  void DirtyWhereDrawn(uint64_t layerId, RectInt bounds, const Box& inAnchor, DirtyRegion& dirty);
+  void RedrawLevel(Layer& layer, Level& level, ThreadPool& pool, bool withPending);
   void SettleLayers(DirtyRegion& dirty, RectInt target);
   Layer* FindLayer(uint64_t id) const;
   bool CameraChanged(const Camera& camera, RectInt target) const;
@@ -67,6 +78,7 @@ class CameraView {
   std::unique_ptr<CameraState> cameraState_;
   Affine2D worldToTarget_;
   bool offMainThread_ = true;
+  int64_t pendingBudget_ = kPendingPixelsPerThread;
 
   std::vector<Item> items_;
   std::vector<Item> previous_;
@@ -75,6 +87,12 @@ class CameraView {
   std::vector<Run> runs_;
   std::vector<std::unique_ptr<Layer>> layers_;
   std::unordered_map<const Transform*, int> subtreeItems_;
+  struct AnchorSpan {
+    int first = 0;
+    int last = 0;
+    int count = 0;
+  };
+  std::unordered_map<const Transform*, AnchorSpan> anchorSpans_;
   uint64_t nextLayerId_ = 1;
 };
 

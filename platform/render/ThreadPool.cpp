@@ -1,8 +1,41 @@
 #include "platform/render/ThreadPool.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Log.h"
 
 namespace eng::render {
+
+int ThreadCountFor(unsigned cores, std::string_view override) {
+  if (!override.empty()) {
+    int n = 0;
+    auto [end, error] = std::from_chars(override.data(), override.data() + override.size(), n);
+    if (error == std::errc{} && end == override.data() + override.size() && n >= 1 && n <= kMaxThreads) return n;
+    Log::Warning("ThreadPool: MANDALA_THREADS='" + std::string(override) + "' is not a whole number from 1 to " +
+                 std::to_string(kMaxThreads) + "; using the machine's count.");
+  }
+  int machine = static_cast<int>(std::min(cores, 64u));
+  return std::clamp(machine - 1, std::clamp(machine, 1, 2), kMaxThreads);
+}
+
+int MachineThreadCount() {
+  const char* override = std::getenv("MANDALA_THREADS");
+  return ThreadCountFor(std::thread::hardware_concurrency(), override ? override : "");
+}
+
+int BandRows(RectInt rect, int threads) {
+  constexpr int64_t kBandPixels = 256 * 1024;
+  constexpr int kMinRows = 8;
+  int64_t area = static_cast<int64_t>(rect.width) * rect.height;
+  int64_t bands = (area + kBandPixels - 1) / kBandPixels;
+  // Less than a band's work is not worth waking the workers for.
+  if (threads > 1 && area >= kBandPixels) bands = (bands + threads - 1) / threads * threads;
+  int rows = static_cast<int>((rect.height + bands - 1) / std::max<int64_t>(bands, 1));
+  return std::clamp(rows, std::min(kMinRows, rect.height), std::max(rect.height, 1));
+}
 
 ThreadPool::ThreadPool(int threads) : threads_(std::max(threads, 1)) {}
 

@@ -1,5 +1,6 @@
 // A small persistent pool of worker threads for the compositor: Run() spreads numbered tasks over the
-// workers and the calling thread and returns when all are done. Built on std::thread.
+// workers and the calling thread and returns when all are done; the machine's thread count for it.
+// Built on std::thread.
 #pragma once
 
 #include <algorithm>
@@ -7,12 +8,22 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/Math.h"
 
 namespace eng::render {
+
+// Threads for the compositor: the cores less one (the main thread has its own work), but both cores
+// of a two-core machine (the main thread only waits while the bands are drawn), at least one, at
+// most kMaxThreads, unless `override` (MANDALA_THREADS) is a whole number from 1 to kMaxThreads.
+// A value that is not is ignored with one log line.
+inline constexpr int kMaxThreads = 8;
+int ThreadCountFor(unsigned cores, std::string_view override);
+// ThreadCountFor this machine's cores and MANDALA_THREADS.
+int MachineThreadCount();
 
 class ThreadPool {
  public:
@@ -52,14 +63,17 @@ class ThreadPool {
   int busy_ = 0;  // workers inside the current generation
 };
 
+// Rows per band for ForEachBand: bands small enough to stay in a core's cache while every item that
+// crosses them is drawn (which matters more than the arithmetic when sprites overlap), and as many
+// as a multiple of the threads, so none waits long for the last.
+int BandRows(RectInt rect, int threads);
+
 // Calls draw(band) for horizontal bands of `rect` that together cover it exactly once, spread over
-// the pool when `parallel`. Bands are kept small enough to stay in a core's cache while every item
-// that crosses them is drawn, which matters more than the arithmetic when sprites overlap.
+// the pool when `parallel`.
 template <class F>
 void ForEachBand(ThreadPool& pool, RectInt rect, bool parallel, F&& draw) {
-  constexpr int64_t kBandPixels = 256 * 1024;
   if (rect.Empty()) return;
-  int rows = static_cast<int>(std::clamp<int64_t>(kBandPixels / rect.width, 8, rect.height));
+  int rows = BandRows(rect, parallel ? pool.threads() : 1);
   int bands = (rect.height + rows - 1) / rows;
   auto task = [&](int i) {
     int y0 = rect.y + i * rows;
