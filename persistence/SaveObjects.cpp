@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "persistence/SaveRecordsXml.h"
 #include "persistence/StampSaveObject.h"
@@ -20,6 +22,8 @@ StampSaveObject::StampSaveObject(float relPosX_, float relPosY_, float width_, f
   eng::Log::Info("relPosY : " + XmlFloatText(relPosY));
 }
 
+bool StampSaveObject::IsMirrored(const std::optional<float>& flip) { return flip && std::isfinite(*flip) && *flip < 0; }
+
 TextSaveObject::TextSaveObject(float relPosX_, float relPosY_, float width_, float height_, float rotZ_,
                                const eng::Color& color_, std::string font_, std::string fontStyle_, std::string text_,
                                bool isNonLatin_, int32_t sortingOrder_)
@@ -38,6 +42,8 @@ TextSaveObject::TextSaveObject(float relPosX_, float relPosY_, float width_, flo
 std::string TextSaveObject::ColorToText(const eng::Color& color) {
   std::string out;
   for (float channel : {color.r, color.g, color.b, color.a}) {
+    // "nan" would make the record unreadable; a channel that is no number is written dark.
+    if (!std::isfinite(channel)) channel = 0;
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, channel, std::chars_format::general, 7);
     if (!out.empty()) out += '/';
@@ -58,7 +64,8 @@ bool TextSaveObject::ParseColor(std::string_view text, eng::Color& color) {
     const char* end = begin + number.size();
     if (begin != end && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, channels[i]);
-    if (ec != std::errc() || ptr != end || begin == end) return false;
+    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(channels[i])) return false;
+    channels[i] = std::clamp(channels[i], 0.0f, 1.0f);
     text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
   }
   color = {channels[0], channels[1], channels[2], channels[3]};

@@ -23,6 +23,10 @@ struct StampSaveObject {
   StampSaveObject(float relPosX, float relPosY, float width, float height, float rotZ, float flipX, float flipY,
                   std::string spriteName, int32_t sortingOrder);
 
+  // Whether a saved flip factor mirrors the picture: any negative one does, since older drawings
+  // saved it mid-bounce (-0.95). An absent or non-finite factor does not.
+  static bool IsMirrored(const std::optional<float>& flip);
+
   // Visits every field in record order with its element name (reading and writing share it).
   template <class Visitor>
   void VisitFields(Visitor&& visit) {

@@ -28,10 +28,11 @@ struct TextSaveObject {
                  std::string font, std::string fontStyle, std::string text, bool isNonLatin, int32_t sortingOrder);
 
   // Each channel in the shortest form of at most 7 significant digits, always with a '.', so a
-  // drawing reads back under any language ("1/0/0/1", "0.5/0.25/0/1").
+  // drawing reads back under any language ("1/0/0/1", "0.5/0.25/0/1"); a channel that is not a
+  // number is written as 0.
   static std::string ColorToText(const eng::Color& color);
-  // Reads both decimal separators, '.' and ',', as older files may carry either. False when the
-  // text is not four numbers.
+  // Reads both decimal separators, '.' and ',', as older files may carry either; channels outside
+  // 0..1 are clamped. False when the text is not four finite numbers.
   static bool ParseColor(std::string_view text, eng::Color& color);
 
   template <class Visitor>

@@ -1,12 +1,15 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Sprite.h"
 #include "platform/Texture.h"
 
 namespace eng {
@@ -153,6 +156,69 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& file) {
   return bytes;
 }
 
+bool WholeNumber(std::string_view text, int& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// One sheet's sprites, appended in table order.
+void AddSheet(const std::string& picture, const std::string& table, std::vector<std::shared_ptr<Sprite>>& out) {
+  std::optional<std::string> rows = Resources::LoadText(table);
+  if (!rows) return;
+  std::shared_ptr<Texture2D> texture = Resources::LoadTexture(picture);
+  if (!texture) return;
+  std::string_view text = *rows;
+  int number = 0;
+  while (!text.empty()) {
+    size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string_view> fields;
+    for (size_t at = 0;;) {
+      size_t tab = line.find('\t', at);
+      fields.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+      if (tab == std::string_view::npos) break;
+      at = tab + 1;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    bool ok = fields.size() == 5 && !fields[0].empty() && WholeNumber(fields[1], x) && WholeNumber(fields[2], y) &&
+              WholeNumber(fields[3], w) && WholeNumber(fields[4], h) && w > 0 && h > 0 && x <= texture->width() - w &&
+              y <= texture->height() - h;
+    if (!ok) {
+      Log::Warning("Resources: " + table + " line " + std::to_string(number) +
+                   " is not a sprite inside its sheet; skipped.");
+      continue;
+    }
+    // Textures keep rows from the bottom; the table counts from the top.
+    Rect rect{static_cast<float>(x), static_cast<float>(texture->height() - y - h), static_cast<float>(w),
+              static_cast<float>(h)};
+    std::shared_ptr<Sprite> sprite = Sprite::Create(texture, rect);
+    sprite->name = std::string(fields[0]);
+    out.push_back(std::move(sprite));
+  }
+}
+
+void AddSheets(const std::string& folder, bool subfolders, std::vector<std::shared_ptr<Sprite>>& out) {
+  std::vector<std::string> entries = Resources::List(folder);
+  std::vector<std::string> tables;
+  for (const std::string& entry : entries) {
+    if (Lower(entry).ends_with(".tsv")) tables.push_back(Lower(WithoutExtension(entry)));
+  }
+  for (const std::string& entry : entries) {
+    if (entry.ends_with("/") || !Lower(entry).ends_with(".png")) continue;
+    std::string stem = WithoutExtension(entry);
+    if (std::find(tables.begin(), tables.end(), Lower(stem)) == tables.end()) continue;
+    AddSheet(entry, stem + ".tsv", out);
+  }
+  if (!subfolders) return;
+  for (const std::string& entry : entries) {
+    if (entry.ends_with("/")) AddSheets(entry.substr(0, entry.size() - 1), true, out);
+  }
+}
+
 }  // namespace
 
 void Resources::SetRoot(const std::string& folder) {
@@ -208,6 +274,17 @@ std::vector<std::string> Resources::List(const std::string& folder) {
   }
   auto it = Index().folders.find(key);
   return it == Index().folders.end() ? std::vector<std::string>() : it->second;
+}
+
+std::vector<std::shared_ptr<Sprite>> Resources::LoadSheetSprites(const std::string& folder, bool subfolders) {
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  std::string key;
+  if (!Normalise(folder, key)) {
+    Log::Warning("Resources: refused \"" + folder + "\": paths stay inside the resources folder.");
+    return sprites;
+  }
+  AddSheets(folder, subfolders, sprites);
+  return sprites;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Sprite;
 class Texture2D;
 
 class Resources {
@@ -33,6 +34,14 @@ class Resources {
   // The entries directly inside a folder as resource paths spelled as on disk, sorted ignoring
   // case; sub-folders end with '/'. Empty when the folder does not exist.
   static std::vector<std::string> List(const std::string& folder);
+  // The named sprites of the sheets directly inside `folder`: each PNG with a table of the same
+  // name ending ".tsv" beside it, one row "name<TAB>x<TAB>y<TAB>width<TAB>height" a sprite, in
+  // pixels from the picture's top-left corner ('#' starts a comment line). Sheets in listing
+  // order, sprites in table order, all of a sheet sharing its texture; with `subfolders` the
+  // folders below follow, depth first in listing order. A row that is not five fields of a name
+  // and whole numbers, or whose rectangle leaves the picture, is skipped with one log line; an
+  // undecodable sheet is skipped the same way.
+  static std::vector<std::shared_ptr<Sprite>> LoadSheetSprites(const std::string& folder, bool subfolders = false);
 };
 
 }  // namespace eng
