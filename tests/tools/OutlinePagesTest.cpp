@@ -283,6 +283,51 @@ TEST(OutlinePagesTest, TwoTouchingShapesOfDifferentColoursGetALineBetweenThem) {
   EXPECT_NE(labels.At(300, 512), labels.At(724, 512));
 }
 
+// A shape's edge a little outside the line drawn over it: the page shows the line once, at its
+// width, with no sliver between edge and line; where the line stops short, the edge closes the shape.
+TEST(OutlinePagesTest, AShapeEdgeBesideALineGivesOneLine) {
+  std::vector<uint8_t> fixture = ReadBytes(std::string(MANDALA_TEST_FIXTURES) + "/outlineart/edge_beside_line.svg");
+  struct Case {
+    const char* what;
+    std::string svg;
+  };
+  const Case cases[] = {
+      {"a closed line", std::string(fixture.begin(), fixture.end())},
+      {"a line open along the bottom",
+       Picture("<rect x=\"10\" y=\"10\" width=\"52\" height=\"52\" fill=\"#B1CC33\"/>",
+               "<path d=\"M11 50V11H61V50\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\"/>")},
+  };
+  for (const Case& c : cases) {
+    outlineart::ConvertedPage page;
+    ASSERT_TRUE(ConvertText(c.svg, page)) << c.what;
+    std::vector<int> runs = LineRunsDownTheMiddle(page.image);
+    ASSERT_EQ(runs.size(), 2u) << c.what;
+    EXPECT_NEAR(runs[0], outlineart::kStrokePixels, 2) << c.what << ": the top is not one line";
+    pagechecks::RegionLabels labels = pagechecks::LabelRegions(pagechecks::FromAlpha(page.image));
+    EXPECT_EQ(labels.regions.size(), 2u) << c.what;
+    EXPECT_NE(labels.At(512, 512), labels.Outer()) << c.what;
+  }
+}
+
+TEST(OutlinePagesTest, OpenSubpathsEndWhereTheirStrokesStop) {
+  struct Case {
+    const char* d;
+    std::vector<std::pair<double, double>> ends;
+  };
+  const Case cases[] = {
+      {"M0 0L10 0", {{0, 0}, {10, 0}}},
+      {"m1 1 l2 0 m3 3 h1", {{1, 1}, {3, 1}, {6, 4}, {7, 4}}},
+      {"M0 0h10v10z", {}},
+      {"M0 0h10v10zM5 5l1 1", {{5, 5}, {6, 6}}},
+      {"M0 0L1 x", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<double, double>> ends;
+    for (const outlineart::PathPoint& p : outlineart::OpenSubpathEnds(c.d)) ends.emplace_back(p.x, p.y);
+    EXPECT_EQ(ends, c.ends) << c.d;
+  }
+}
+
 TEST(OutlinePagesTest, NarrowGapsBetweenLinesAreFusedAndWiderOnesKept) {
   for (int gap : {1, 4, 6, 7, 10}) {
     std::vector<std::string> rows(8, std::string(40, '.'));

@@ -72,34 +72,72 @@ void CloseOutline(pugi::xml_node shape) {
   if (element == "path") shape.attribute("d").set_value(CloseSubpaths(shape.attribute("d").as_string()).c_str());
 }
 
-void Restyle(pugi::xml_node shape, Paint paint, double strokeUnits, std::vector<FilledShape>* shapes) {
+// Where the shape's strokes end, in its own coordinates: none for closed shapes.
+std::vector<PathPoint> StrokeEnds(pugi::xml_node shape) {
+  std::string_view element = shape.name();
+  if (element == "path") return OpenSubpathEnds(shape.attribute("d").as_string());
+  if (element == "line") {
+    return {{shape.attribute("x1").as_double(), shape.attribute("y1").as_double()},
+            {shape.attribute("x2").as_double(), shape.attribute("y2").as_double()}};
+  }
+  if (element != "polyline") return {};
+  std::string points = shape.attribute("points").as_string();
+  std::replace(points.begin(), points.end(), ',', ' ');
+  std::istringstream in(points);
+  std::vector<double> values;
+  for (double v; in >> v;) values.push_back(v);
+  if (values.size() < 4) return {};
+  return {{values[0], values[1]}, {values[values.size() - 2], values[values.size() - 1]}};
+}
+
+// A dot of the stroke's width at each end of the shape's strokes, in place of the shape.
+void MarkStrokeEnds(pugi::xml_node shape, bool stroked, double strokeUnits) {
+  std::string dots;
+  for (const PathPoint& p : stroked ? StrokeEnds(shape) : std::vector<PathPoint>{}) {
+    std::ostringstream dot;
+    dot << "M" << p.x << " " << p.y << "L" << p.x << " " << p.y;
+    dots += dot.str();
+  }
+  for (const char* name : kPaintAttributes) shape.remove_attribute(name);
+  for (const char* name : {"d", "stroke-linecap", "stroke-linejoin"}) shape.remove_attribute(name);
+  shape.set_name("path");
+  shape.append_attribute("d") = dots.c_str();
+  shape.append_attribute("fill") = "none";
+  shape.append_attribute("stroke") = "#000000";
+  shape.append_attribute("stroke-width") = strokeUnits;
+  shape.append_attribute("stroke-linecap") = "round";
+}
+
+void Restyle(pugi::xml_node shape, Paint paint, double strokeUnits, std::vector<FilledShape>& shapes) {
   std::string fill = Property(shape, "fill", "black");
   std::string stroke = Property(shape, "stroke", "none");
   bool filled = fill != "none" && fill != "transparent";
   bool stroked = stroke != "none" && stroke != "transparent";
+  if (paint == Paint::LineEnds) return MarkStrokeEnds(shape, stroked, strokeUnits);
   bool line = InLineGroup(shape);
-  std::string ink = paint == Paint::Page ? "#000000" : HexColour(kCoverColour);
+  bool drawLines = paint == Paint::Lines || paint == Paint::ShapeIds;
+  bool drawOutlines = paint == Paint::Outlines || paint == Paint::ShapeIds;
+  std::string ink = paint == Paint::ShapeIds ? HexColour(kCoverColour) : "#000000";
   std::string newFill = "none";
+  // Filled shapes are outlined whether or not they had a stroke, so that each is closed.
+  bool outlined = stroked && drawLines;
   if (filled && line) {
-    newFill = ink;
+    if (drawLines) newFill = ink;
   } else if (filled) {
-    newFill = "#ffffff";
     CloseOutline(shape);
-    if (shapes) {
-      shapes->push_back({NormalColour(fill)});
-      if (paint == Paint::ShapeIds) newFill = HexColour(static_cast<uint32_t>(shapes->size()));
-    }
+    shapes.push_back({NormalColour(fill)});
+    bool ids = paint == Paint::ShapeIds || paint == Paint::ShapeEdges;
+    newFill = ids ? HexColour(static_cast<uint32_t>(shapes.size())) : "#ffffff";
+    outlined |= drawOutlines;
   }
   for (const char* name : kPaintAttributes) shape.remove_attribute(name);
   shape.append_attribute("fill") = newFill.c_str();
-  // Filled shapes are outlined whether or not they had a stroke, so that each is closed.
-  bool outlined = stroked || (filled && !line);
   shape.append_attribute("stroke") = outlined ? ink.c_str() : "none";
   shape.append_attribute("stroke-width") = strokeUnits;
   if (!stroked) shape.append_attribute("stroke-linejoin") = "round";
 }
 
-void RestyleTree(pugi::xml_node node, Paint paint, double strokeUnits, std::vector<FilledShape>* shapes) {
+void RestyleTree(pugi::xml_node node, Paint paint, double strokeUnits, std::vector<FilledShape>& shapes) {
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     if (IsShape(child.name())) {
@@ -158,12 +196,14 @@ std::string RestyledSvg(const pugi::xml_document& source, Paint paint, double st
   pugi::xml_document copy;
   copy.reset(source);
   pugi::xml_node root = copy.document_element();
-  RestyleTree(root, paint, strokeUnits, shapes);
+  std::vector<FilledShape> found;
+  RestyleTree(root, paint, strokeUnits, found);
+  if (shapes) *shapes = std::move(found);
   ClearGroupPaint(copy);
   root.remove_attribute("width");
   root.remove_attribute("height");
   // Shape ids must come out exact, with no edge blended into the next shape's colour.
-  if (paint == Paint::ShapeIds) root.append_attribute("shape-rendering") = "crispEdges";
+  if (paint == Paint::ShapeIds || paint == Paint::ShapeEdges) root.append_attribute("shape-rendering") = "crispEdges";
   std::ostringstream out;
   copy.save(out, "", pugi::format_raw | pugi::format_no_declaration);
   return out.str();
@@ -211,46 +251,60 @@ bool RenderArgb(const std::string& svg, const Placement& placement, uint32_t bac
   return ok;
 }
 
-bool PaintOutlineInk(const pugi::xml_document& source, const Placement& placement, pagegen::AlphaImage& ink,
-                     std::string& error) {
-  std::vector<uint32_t> argb;
-  if (!RenderArgb(RestyledSvg(source, Paint::Page, kStrokePixels / placement.scale), placement, 0xFFFFFFFF, argb,
+bool PaintInkLayers(const pugi::xml_document& source, const Placement& placement, InkLayers& layers,
+                    std::string& error) {
+  const double strokeUnits = kStrokePixels / placement.scale;
+  std::vector<uint32_t> lines, ends, outlines;
+  if (!RenderArgb(RestyledSvg(source, Paint::Lines, strokeUnits), placement, 0xFFFFFFFF, lines, error) ||
+      !RenderArgb(RestyledSvg(source, Paint::LineEnds, strokeUnits), placement, 0xFFFFFFFF, ends, error) ||
+      !RenderArgb(RestyledSvg(source, Paint::Outlines, strokeUnits), placement, 0xFFFFFFFF, outlines, error) ||
+      !RenderArgb(RestyledSvg(source, Paint::ShapeEdges, strokeUnits, &layers.shapes), placement, 0, layers.shapeIds,
                   error))
     return false;
-  ink = {pagegen::kPageSize, pagegen::kPageSize, std::vector<uint8_t>(argb.size())};
-  // Painted over opaque white, so darkness is ink; the picture holds greys only.
-  for (size_t i = 0; i < argb.size(); ++i) {
-    uint32_t r = (argb[i] >> 16) & 255, g = (argb[i] >> 8) & 255, b = argb[i] & 255;
-    ink.alpha[i] = static_cast<uint8_t>(255 - (r + g + b + 1) / 3);
-  }
+  // Painted over opaque white, so darkness is ink; the pictures hold greys only.
+  auto darkness = [](const std::vector<uint32_t>& argb) {
+    pagegen::AlphaImage alpha{pagegen::kPageSize, pagegen::kPageSize, std::vector<uint8_t>(argb.size())};
+    for (size_t i = 0; i < argb.size(); ++i) {
+      uint32_t r = (argb[i] >> 16) & 255, g = (argb[i] >> 8) & 255, b = argb[i] & 255;
+      alpha.alpha[i] = static_cast<uint8_t>(255 - (r + g + b + 1) / 3);
+    }
+    return alpha;
+  };
+  layers.lines = darkness(lines);
+  layers.lineEnds = darkness(ends);
+  layers.outlines = darkness(outlines);
+  // Crisp edges leave each pixel one shape's id, or nothing.
+  for (uint32_t& pixel : layers.shapeIds) pixel = (pixel >> 24) == 255 ? pixel & 0xFFFFFF : 0;
   return true;
 }
 
-bool FitPlacement(const pugi::xml_document& source, Placement& placement, std::string& error) {
+bool ViewBoxPlacement(const pugi::xml_document& source, Placement& placement, std::string& error) {
   ViewBox box;
   if (!ReadViewBox(source, box, error)) return false;
-  const double room = pagegen::kPageSize - 2 * kPageMargin;
-  // A first drawing with the view box fitted shows where the ink lies; strokes keep their pixel
-  // width, so only the rest of the ink scales.
-  Placement first;
-  first.scale = room / std::max(box.width, box.height);
-  first.offsetX = (pagegen::kPageSize - box.width * first.scale) / 2 - box.x * first.scale;
-  first.offsetY = (pagegen::kPageSize - box.height * first.scale) / 2 - box.y * first.scale;
-  pagegen::AlphaImage ink;
-  if (!PaintOutlineInk(source, first, ink, error)) return false;
+  placement.scale = (pagegen::kPageSize - 2 * kPageMargin) / std::max(box.width, box.height);
+  placement.offsetX = (pagegen::kPageSize - box.width * placement.scale) / 2 - box.x * placement.scale;
+  placement.offsetY = (pagegen::kPageSize - box.height * placement.scale) / 2 - box.y * placement.scale;
+  return true;
+}
+
+bool FitInk(const Placement& drawnAt, const pagegen::AlphaImage& ink, Placement& fitted, std::string& error) {
   InkBox drawn = BoxOf(ink);
   if (drawn.Empty()) {
     error = "the picture draws nothing";
     return false;
   }
+  const double room = pagegen::kPageSize - 2 * kPageMargin;
+  // Strokes keep their pixel width, so only the rest of the ink scales.
   double inkWidth = drawn.maxX - drawn.minX + 1 - kStrokePixels,
          inkHeight = drawn.maxY - drawn.minY + 1 - kStrokePixels;
   double grow = (room - kStrokePixels) / std::max(inkWidth, inkHeight);
-  double centreX = ((drawn.minX + drawn.maxX + 1) / 2.0 - first.offsetX) / first.scale;
-  double centreY = ((drawn.minY + drawn.maxY + 1) / 2.0 - first.offsetY) / first.scale;
-  placement.scale = first.scale * grow;
-  placement.offsetX = pagegen::kPageSize / 2.0 - centreX * placement.scale;
-  placement.offsetY = pagegen::kPageSize / 2.0 - centreY * placement.scale;
+  double centreX = ((drawn.minX + drawn.maxX + 1) / 2.0 - drawnAt.offsetX) / drawnAt.scale;
+  double centreY = ((drawn.minY + drawn.maxY + 1) / 2.0 - drawnAt.offsetY) / drawnAt.scale;
+  Placement result;
+  result.scale = drawnAt.scale * grow;
+  result.offsetX = pagegen::kPageSize / 2.0 - centreX * result.scale;
+  result.offsetY = pagegen::kPageSize / 2.0 - centreY * result.scale;
+  fitted = result;
   return true;
 }
 

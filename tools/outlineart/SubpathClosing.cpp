@@ -120,4 +120,51 @@ std::string CloseSubpaths(std::string_view d) {
   return changed ? out.substr(1) : std::string(d);
 }
 
+std::vector<PathPoint> OpenSubpathEnds(std::string_view d) {
+  PathReader reader(d);
+  std::vector<PathPoint> ends;
+  PathPoint at, start;
+  bool open = false;
+  char command = 0;
+  auto end = [&] {
+    if (open) ends.push_back(start), ends.push_back(at);
+    open = false;
+  };
+  while (!reader.AtEnd()) {
+    if (reader.AtCommand()) {
+      command = reader.Command();
+    } else if (command == 0 || command == 'Z' || command == 'z') {
+      return {};
+    }
+    bool relative = std::islower(static_cast<unsigned char>(command));
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    if (upper == 'Z') {
+      open = false, at = start;
+      continue;
+    }
+    std::vector<double> args(Arguments(command));
+    for (size_t i = 0; i < args.size(); ++i) {
+      bool flag = upper == 'A' && (i == 3 || i == 4);
+      if (!(flag ? reader.Flag(args[i]) : reader.Number(args[i]))) return {};
+    }
+    if (upper == 'M') {
+      end();
+      at = {(relative ? at.x : 0) + args[0], (relative ? at.y : 0) + args[1]};
+      start = at;
+      command = relative ? 'l' : 'L';
+      continue;
+    }
+    open = true;
+    if (upper == 'H') {
+      at.x = (relative ? at.x : 0) + args[0];
+    } else if (upper == 'V') {
+      at.y = (relative ? at.y : 0) + args[0];
+    } else {
+      at = {(relative ? at.x : 0) + args[args.size() - 2], (relative ? at.y : 0) + args[args.size() - 1]};
+    }
+  }
+  end();
+  return ends;
+}
+
 }  // namespace outlineart

@@ -1,10 +1,11 @@
-// Closes the open subpaths of SVG path data. A filled shape's fill closes each subpath by itself,
-// but its stroke does not, so an outline drawn from open path data leaves the shape open along
-// the missing edge.
+// Closes the open subpaths of SVG path data, or finds where they end. A filled shape's fill closes each subpath by
+// itself, but its stroke does not, so an outline drawn from open path data leaves the shape open along the missing
+// edge.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace outlineart {
 
@@ -12,5 +13,13 @@ namespace outlineart {
 // start from the closed subpath's first point); the text unchanged when every subpath is closed
 // already or the data cannot be read.
 std::string CloseSubpaths(std::string_view d);
+
+struct PathPoint {
+  double x = 0, y = 0;
+};
+
+// The first and last points of each open subpath, where a stroke of the path ends; none when the
+// data cannot be read.
+std::vector<PathPoint> OpenSubpathEnds(std::string_view d);
 
 }  // namespace outlineart

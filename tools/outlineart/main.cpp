@@ -58,10 +58,12 @@ bool WritePage(const Options& options, const outlineart::OutlinePage& page) {
   std::vector<uint8_t> bytes = pagegen::EncodeLineArtPng(converted.image);
   const pagegen::RegionSummary& r = converted.regions;
   std::printf(
-      "%-10s %-5s %-16s scale %6.2f  fused %5d  thickened %4d  regions %4d  closed %3d (%5d px)  gaps %3d  smallest "
+      "%-10s %-5s %-16s scale %6.2f  dropped %6d  whole %2d  fused %5d  thickened %4d  regions %4d  closed %3d (%5d "
+      "px)  gaps %3d  smallest "
       "%3d px  %6zu bytes\n",
-      page.name.c_str(), page.hexcode.c_str(), page.annotation.c_str(), converted.placement.scale, converted.fused,
-      converted.thickened, r.regions, r.closed, r.closedPixels, r.gapsClosed, r.smallestSide, bytes.size());
+      page.name.c_str(), page.hexcode.c_str(), page.annotation.c_str(), converted.placement.scale, converted.dropped,
+      converted.wholeOutlines, converted.fused, converted.thickened, r.regions, r.closed, r.closedPixels, r.gapsClosed,
+      r.smallestSide, bytes.size());
   std::string path = options.out + "/resources/ColoringPages/1024/" + page.name + ".png";
   std::error_code folderError;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
