@@ -8,6 +8,7 @@
 #include "canvas/InputKeyManager.h"
 #include "canvas/LineDrawer.h"
 #include "catalogue/ColoringPageModel.h"
+#include "catalogue/RemoteSettings.h"
 #include "colour/PencilImages.h"
 #include "colour/PushDown.h"
 #include "colour/ShowExtendBar.h"
@@ -60,6 +61,9 @@ void ComplexColorbar::Awake() {
       this);
   DrawerMain::OnTouchEndOnDrawing.Add([this] { RebuildColorBar(); }, this);
   DrawerMain::OnClearCanvas.Add([this] { ResetColorBar(); }, this);
+  remoteColorbarVersion = RemoteSettings::Settings().colorbar_version;
+  RemoteSettings::OnRemoteSettingsRetrieved.Add(
+      [this] { RemoteSettingsRetrieved(RemoteSettings::Settings().colorbar_version); }, this);
 }
 
 void ComplexColorbar::OnDestroy() {
@@ -67,6 +71,7 @@ void ComplexColorbar::OnDestroy() {
   DrawerMain::afterColorChange.Remove(this);
   DrawerMain::OnTouchEndOnDrawing.Remove(this);
   DrawerMain::OnClearCanvas.Remove(this);
+  RemoteSettings::OnRemoteSettingsRetrieved.Remove(this);
   Singleton<ComplexColorbar>::OnDestroy();
 }
 

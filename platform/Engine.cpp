@@ -1,11 +1,13 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "platform/ChangeClock.h"
 #include "platform/Compositor.h"
 #include "platform/Log.h"
+#include "platform/tween/TweenRunner.h"
 
 namespace eng {
 
@@ -34,7 +36,9 @@ Engine::~Engine() {
   current_ = previous_;
 }
 
-void Engine::Frame(double realDelta) {
+void Engine::Frame(double realDelta, double idleSeconds) {
+  frameRequested_ = false;
+  idleTime_ = static_cast<float>(std::clamp(idleSeconds, 0.0, realDelta));
   unscaledDeltaTime_ = static_cast<float>(realDelta);
   deltaTime_ = static_cast<float>(realDelta * timeScale);
   ++clock_.frameCount;
@@ -52,6 +56,7 @@ void Engine::Frame(double realDelta) {
   lateFrame.Raise();
   compositor_->Render();
   FlushDestroyed();
+  drawnChange_ = ChangeClock::Now();
   inFrame_ = false;
   if (quitAtFrameEnd_) {
     quitAtFrameEnd_ = false;
@@ -192,6 +197,51 @@ bool Engine::RoutineReady(const Routine::promise_type& p, const RoutineClock& cl
     case Routine::WaitKind::Child: return false;
   }
   return false;
+}
+
+double Engine::SecondsUntilRoutineDue(const Routine::promise_type& p) const {
+  switch (p.wait) {
+    case Routine::WaitKind::ScaledTime:
+      if (timeScale <= 0) return std::numeric_limits<double>::infinity();
+      return (p.until - clock_.scaledTime) / timeScale;
+    case Routine::WaitKind::RealTime: return p.until - clock_.realTime;
+    case Routine::WaitKind::Child: return std::numeric_limits<double>::infinity();
+    default: return 0;  // the next frame, a condition, or nothing
+  }
+}
+
+bool Engine::ComponentWaitsToStart() const {
+  return std::any_of(toStart_.begin(), toStart_.end(), [](const Component* c) {
+    return c && !c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled();
+  });
+}
+
+double Engine::SecondsUntilNextFrame(double limit) const {
+  if (frameRequested_ || !pendingLoads_.empty() || ComponentWaitsToStart()) return 0;
+  if (!destroyObjects_.empty() || !destroyComponents_.empty()) return 0;
+  if (input_.AnyFingerDown() || !input_.touches().empty() || input_.textInputActive()) return 0;
+  if (ChangeClock::Now() != drawnChange_ || compositor_->screenChanged()) return 0;
+  if (TweenRunner* tweens = TweenRunner::Current(); tweens && tweens->playingCount() > 0) return 0;
+  double due = limit;
+  for (const RunningRoutine& r : routines_) {
+    if (!r.token || r.handle.done()) continue;
+    Routine::Handle leaf = r.handle;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    due = std::min(due, SecondsUntilRoutineDue(leaf.promise()));
+    if (due <= 0) return 0;
+  }
+  return due;
+}
+
+void Engine::RequestFrame() {
+  frameRequested_ = true;
+  std::lock_guard<std::mutex> lock(wakerLock_);
+  if (waker_) waker_();
+}
+
+void Engine::SetWaker(std::function<void()> waker) {
+  std::lock_guard<std::mutex> lock(wakerLock_);
+  waker_ = std::move(waker);
 }
 
 void Engine::ResumeRoutines() {

@@ -2,9 +2,11 @@
 // destruction and the compositor. One engine is current per process (tests make their own).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,19 @@ class Engine {
   static Engine* Current() { return current_; }
 
   // One frame: input, scene loads, Start, Update, routines, LateUpdate, render, deferred destruction.
-  // `realDelta` is the real time since the previous frame; scaled time follows timeScale.
-  void Frame(double realDelta);
+  // `realDelta` is the real time since the previous frame; scaled time follows timeScale. `idleSeconds`
+  // is the part of it the loop spent resting because no frame was due.
+  void Frame(double realDelta, double idleSeconds = 0);
+
+  // When the next frame has work, in seconds from now: 0 while a finger is down, text is being
+  // entered, tweens play, routines wait for a frame or a condition, scenes or components wait to
+  // start, a frame was requested, or the screen changed or something changed since it was drawn;
+  // else until the first routine waiting for a time; `limit` when none waits.
+  double SecondsUntilNextFrame(double limit) const;
+  // Asks for a frame soon; safe from any thread (a worker's result waits to be picked up).
+  void RequestFrame();
+  // How the backend is woken from its wait for events; called from any thread, so it must be safe there.
+  void SetWaker(std::function<void()> waker);
 
   // Scenes
   Scene& CreateScene(const std::string& name);  // an empty, loaded scene (tests and the builders)
@@ -82,7 +95,14 @@ class Engine {
   uint64_t frameCount() const { return clock_.frameCount; }
   float timeScale = 1.0f;
   int targetFrameRate = 60;
-  int sleepTimeout = -1;  // seconds of inactivity before the screen may sleep; -1 never
+  // Seconds of inactivity before the screen may sleep: kNeverSleep, or kSystemSleepSetting to
+  // leave it to the system (the backend switches the screen saver to match).
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSleepSetting = -2;
+  int sleepTimeout = kNeverSleep;
+  // The part of this frame's unscaled time the loop rested (no frame was due); frame-rate
+  // measurements leave it out.
+  float idleTime() const { return idleTime_; }
   const RoutineClock& routineClock() const { return clock_; }
 
   // Screen
@@ -128,6 +148,8 @@ class Engine {
   void QuitWhenFrameEnds();
   void SettleClose();
   static bool RoutineReady(const Routine::promise_type& p, const RoutineClock& clock);
+  double SecondsUntilRoutineDue(const Routine::promise_type& p) const;
+  bool ComponentWaitsToStart() const;
 
   static inline Engine* current_ = nullptr;
   Engine* previous_ = nullptr;
@@ -137,6 +159,11 @@ class Engine {
   RoutineClock clock_;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
+  float idleTime_ = 0;
+  uint64_t drawnChange_ = 0;  // the change stamp the last frame drew
+  std::atomic<bool> frameRequested_{false};
+  std::mutex wakerLock_;
+  std::function<void()> waker_;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "catalogue/RemoteSettings.h"
 #include "chrome/DeviceInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -59,6 +60,10 @@ void SplashLoader::RemoteSettingsRetrieved() {
 }
 
 void SplashLoader::Start() {
+  // Kept for the whole run under one key: arrivals after the hiding still mark the first start, and
+  // the handler reaches the splash only through Current().
+  static const int listener = 0;
+  RemoteSettings::OnRemoteSettingsRetrieved.Add([] { RemoteSettingsRetrieved(); }, &listener);
   startTime = eng::Time::realtimeSinceStartup();
   StartRoutine(WaitForSettings());
 }

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-void FrameLoop::RunFrame(double realDelta) {
-  engine_.Frame(realDelta);
+void FrameLoop::RunFrame(double realDelta, double idleSeconds) {
+  engine_.Frame(realDelta, idleSeconds);
   SaveSettings();
 }
 

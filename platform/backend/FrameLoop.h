@@ -16,8 +16,9 @@ class FrameLoop {
 
   Engine& engine() { return engine_; }
 
-  // One frame of `realDelta` seconds, then the changed settings are written.
-  void RunFrame(double realDelta);
+  // One frame of `realDelta` seconds (`idleSeconds` of them spent resting), then the changed
+  // settings are written.
+  void RunFrame(double realDelta, double idleSeconds = 0);
   // Writes pending settings now (after a pause notification or at the end of a run).
   static void SaveSettings();
 

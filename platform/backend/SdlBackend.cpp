@@ -186,6 +186,18 @@ bool SdlBackend::MustRunFrames(const Engine& engine) const {
   return !minimised_ || engine.closeHeld() || fs::BackgroundWritesPending();
 }
 
+double SdlBackend::SecondsToRest(const Engine& engine) const {
+  if (mustPresent_ || engine.closeHeld() || fs::BackgroundWritesPending()) return 0;
+  return engine.SecondsUntilNextFrame(kMaxIdleSeconds);
+}
+
+void SdlBackend::FollowSleepTimeout(const Engine& engine) {
+  if (engine.sleepTimeout == appliedSleepTimeout_) return;
+  appliedSleepTimeout_ = engine.sleepTimeout;
+  if (appliedSleepTimeout_ == Engine::kNeverSleep) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
 void SdlBackend::Present(Engine& engine) {
   cairo_surface_t* surface = engine.compositor().screenSurface();
   if (texture_ && surface && cairo_image_surface_get_width(surface) == screen_.width &&
@@ -200,34 +212,72 @@ void SdlBackend::Present(Engine& engine) {
   mustPresent_ = false;
 }
 
+double SdlBackend::Rest(const Engine& engine, double paceUntil, double now,
+                        const std::function<void(const SDL_Event&)>& dispatch) {
+  double rest = SecondsToRest(engine);
+  double until = std::max(paceUntil, now + rest);
+  double t = now;
+  if (rest > 0) {
+    SDL_Event event;
+    while (t < until) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil((until - t) * 1000)))) {
+        dispatch(event);
+        break;
+      }
+      t = Seconds(SDL_GetPerformanceCounter());
+    }
+    t = Seconds(SDL_GetPerformanceCounter());
+  }
+  if (t < paceUntil) {
+    SDL_Delay(static_cast<Uint32>((paceUntil - t) * 1000));
+    return 0;
+  }
+  return rest > 0 ? t - std::max(paceUntil, now) : 0;
+}
+
 int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   FrameLoop loop(engine);
   SdlInput input(engine.input());
   input.SetScreen(screen_.width, screen_.height, screen_.width, screen_.height);  // SDL maps to the screen
   SDL_StopTextInput();  // SDL starts with text entry on; the app asks for it when a field is focused
   engine.input().textInputChanged.Add([this](bool active, Rect caret) { FollowTextInput(active, caret); }, this);
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ != static_cast<Uint32>(-1)) {
+    engine.SetWaker([type = wakeEvent_] {
+      SDL_Event wake{};
+      wake.type = type;
+      SDL_PushEvent(&wake);
+    });
+  }
 
   auto dispatch = [&](const SDL_Event& event) {
     if (event.type == SDL_QUIT) engine.RequestClose();
     else if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(engine, input, event.window);
-    else input.Handle(event);
+    else if (event.type != wakeEvent_) input.Handle(event);
   };
   Uint64 previous = SDL_GetPerformanceCounter();
   double nextFrame = Seconds(previous);
+  double idle = 0;  // rested since the last frame
   while (!engine.quitRequested()) {
     SDL_Event event;
     if (minimised_ && SDL_WaitEventTimeout(&event, MustRunFrames(engine) ? kMinimisedFrameMs : kMinimisedWaitMs))
       dispatch(event);
     while (SDL_PollEvent(&event)) dispatch(event);
     Uint64 now = SDL_GetPerformanceCounter();
-    double delta = std::min(Seconds(now - previous), kMaxFrameSeconds);
+    // A stall counts as kMaxFrameSeconds at most, but a rest counts whole, so game time keeps up
+    // with the timed work the rest waited for.
+    double elapsed = Seconds(now - previous);
+    double delta = std::min(elapsed - idle, kMaxFrameSeconds) + idle;
     previous = now;
     if (engine.quitRequested() || (minimised_ && !MustRunFrames(engine))) {
       nextFrame = Seconds(now);
+      idle = 0;
       continue;
     }
     input.BeginFrame();
-    loop.RunFrame(delta);
+    loop.RunFrame(delta, idle);
+    idle = 0;
+    FollowSleepTimeout(engine);
     if (minimised_) {
       nextFrame = Seconds(SDL_GetPerformanceCounter());
       continue;  // nothing is shown, and the wait for events paces the frames
@@ -237,8 +287,10 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
     double period = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : kVirtualFrameRate);
     double done = Seconds(SDL_GetPerformanceCounter());
     nextFrame = std::max(nextFrame + period, done);  // after a stall, do not rush to catch up
-    if (nextFrame > done) SDL_Delay(static_cast<Uint32>((nextFrame - done) * 1000));
+    idle = Rest(engine, nextFrame, done, dispatch);
+    if (idle > 0) nextFrame = Seconds(SDL_GetPerformanceCounter());
   }
+  engine.SetWaker({});
   engine.input().textInputChanged.Remove(this);
   FrameLoop::SaveSettings();
   return kExitSuccess;

@@ -1,6 +1,8 @@
 // The window backend: one portrait window of a fixed size showing the screen picture through an SDL
 // streaming texture, presented only when the picture changed or the window was exposed; frames
-// paced to the engine's target frame rate on the real clock; focus, minimising and close requests
+// paced to the engine's target frame rate on the real clock, and none while no frame is due: the
+// loop then waits for events until the engine's next timed work (kMaxIdleSeconds at most), and the
+// screen saver follows the engine's sleep timeout; focus, minimising and close requests
 // passed to the engine; while minimised, frames stop unless a close is held or files are still being
 // written; desktop input through SdlInput. The screen keeps the size it had at opening for the whole
 // run (a changed screen would remake the canvas mid-drawing): in a window the window manager forces
@@ -8,6 +10,7 @@
 // Built on SDL2.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/backend/Backend.h"
@@ -17,6 +20,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_WindowEvent;
+union SDL_Event;
 
 namespace eng {
 
@@ -34,6 +38,7 @@ class SdlBackend : public Backend {
   static constexpr float kDisplayHeightFraction = 0.9f;
   static constexpr double kMaxFrameSeconds = 0.25;  // a longer stall counts as this much time
   static constexpr float kDefaultDpi = 160;
+  static constexpr double kMaxIdleSeconds = 1.0;  // the longest rest without a frame
 
   explicit SdlBackend(SdlOptions options) : options_(std::move(options)) {}
   ~SdlBackend() override;
@@ -53,6 +58,13 @@ class SdlBackend : public Backend {
   bool CreateScreenTexture();
   void HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event);
   bool MustRunFrames(const Engine& engine) const;
+  // Seconds the loop may rest before the next frame: 0 when one is due now.
+  double SecondsToRest(const Engine& engine) const;
+  void FollowSleepTimeout(const Engine& engine);
+  // Waits until `paceUntil` (the frame rate's pace) and, when no frame is due, longer: until the
+  // engine's next timed work or an event. Returns the seconds rested beyond the pace.
+  double Rest(const Engine& engine, double paceUntil, double now,
+              const std::function<void(const SDL_Event&)>& dispatch);
   void Present(Engine& engine);
   void FollowTextInput(bool active, Rect caret);
 
@@ -64,6 +76,8 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   bool minimised_ = false;
   bool mustPresent_ = true;
+  int appliedSleepTimeout_ = 0;  // neither of the engine's values, so the first frame applies one
+  unsigned wakeEvent_ = 0;       // SDL's event type that ends a rest early
 };
 
 }  // namespace eng

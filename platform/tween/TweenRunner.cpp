@@ -87,6 +87,11 @@ int TweenRunner::activeCount() const {
       std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->nested_ && t->IsActive(); }));
 }
 
+int TweenRunner::playingCount() const {
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->nested_ && t->IsPlaying(); }));
+}
+
 namespace tweens {
 int KillTweensOf(const Object* target, bool complete) {
   TweenRunner* runner = TweenRunner::Current();

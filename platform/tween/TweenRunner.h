@@ -29,6 +29,8 @@ class TweenRunner {
   int KillTweensOf(const Object* target, bool complete = false);
   // Top-level tweens still playing or paused.
   int activeCount() const;
+  // Top-level tweens playing now (not paused): while any plays, every frame moves something.
+  int playingCount() const;
 
  private:
   void Advance();
