@@ -28,6 +28,7 @@
 #include "platform/lines/LineRenderer.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/IndexScriptState.h"
+#include "scenes/PerformanceScriptState.h"
 #include "scenes/SplashScriptState.h"
 #include "scenes/ToolSettingsBars.h"
 #include "session/Coloring.h"
@@ -358,6 +359,7 @@ void RegisterStateKeys() {
   StateReport::Register("selectBar", Read<ShowSelectBar>(SelectBar));
   IndexScriptState::Register();
   SplashScriptState::Register();
+  PerformanceScriptState::Register();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
 #include "colour/ColorPicker.h"
 #include "colour/ColorPickerManager.h"
@@ -58,10 +59,10 @@ constexpr float kCardHeight = 2 * style::POPUP_PADDING + kTitle + kGap + kSwatch
                               style::PILL_BUTTON_HEIGHT;
 constexpr int kDropperSortingOrder = SceneValues::CANVAS_UI_SORTING_ORDER + 100;
 
-constexpr const char* kTitleText = "Mix a colour";
-constexpr const char* kCancelText = "Cancel";
-constexpr const char* kConfirmText = "Use colour";
-constexpr const char* kDropperHint = "Tap the page to pick its colour";
+constexpr const char* kTitleTerm = "ColorPicker.Title";
+constexpr const char* kCancelTerm = "ColorPicker.Cancel";
+constexpr const char* kConfirmTerm = "ColorPicker.Confirm";
+constexpr const char* kDropperHintTerm = "ColorPicker.DropperHint";
 
 eng::ImageShadow Shadow(const style::ShadowStyle& s) {
   return {{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, s.alpha}, {0, s.offsetY}, s.blur};
@@ -240,8 +241,11 @@ GameObject* DropperOverlay() {
   GameObject* hint = Place("Hint", catcher->transform(), {0.5f, 1}, {0.5f, 1}, {0, -style::SPACE_L},
                            {style::POPUP_WIDTH * 0.75f, style::PILL_BUTTON_HEIGHT});
   Panel(hint, style::SURFACE, style::PILL_BUTTON_HEIGHT / 2)->SetShadow(Shadow(style::SHADOW_FLOATING));
-  Label("Text", hint->transform(), kDropperHint, style::FONT_BODY,
-        style::TYPE_LABEL * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+  GameObject* hintLabel = Fill("Label", hint->transform(), {style::PILL_BUTTON_PADDING_X, 0},
+                               {style::PILL_BUTTON_PADDING_X, 0});
+  LanguageManager::BindText(Label("Text", hintLabel->transform(), "", style::FONT_BODY,
+                                  style::TYPE_LABEL * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY),
+                            kDropperHintTerm);
   return root;
 }
 
@@ -302,15 +306,17 @@ void CodeAndSwatchButtons(Transform* card, float top, MemoryColor* memory) {
 void CancelAndConfirm(Transform* card) {
   constexpr float kButtonWidth = (kInner - style::POPUP_BUTTON_SPACING) / 2;
   float half = (kButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
-  auto button = [&](const std::string& name, const char* label, float x, bool primary) {
+  auto button = [&](const std::string& name, const char* term, float x, bool primary) {
     GameObject* place = Place("", card, {0.5f, 0}, {0.5f, 0}, {x, style::POPUP_PADDING},
                               {kButtonWidth, style::PILL_BUTTON_HEIGHT});
-    return PillButton(name, place, label, primary);
+    eng::Button* pill = PillButton(name, place, "", primary);
+    LanguageManager::BindText(pill->gameObject()->GetComponentInChildren<eng::Text>(true), term);
+    return pill;
   };
-  button("PickerCancel", kCancelText, -half, false)->onClick.Add([] {
+  button("PickerCancel", kCancelTerm, -half, false)->onClick.Add([] {
     if (ColorPickerManager* manager = ColorPickerManager::Instance()) manager->CloseColorPicker();
   });
-  button("PickerConfirm", kConfirmText, half, true)->onClick.Add([] {
+  button("PickerConfirm", kConfirmTerm, half, true)->onClick.Add([] {
     if (ColorPickerManager* manager = ColorPickerManager::Instance()) manager->SelectNewColor();
   });
 }
@@ -331,8 +337,9 @@ void ColorPickerPopup::Build(Transform* root) {
   auto* picker = cardObject->AddComponent<ColorPicker>();
   Transform* card = cardObject->transform();
   float top = -style::POPUP_PADDING;
-  Label("Text", Row("Title", card, top, kTitle)->transform(), kTitleText, style::FONT_TITLE,
-        style::TYPE_TITLE * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+  LanguageManager::BindText(Label("Text", Row("Title", card, top, kTitle)->transform(), "", style::FONT_TITLE,
+                                  style::TYPE_TITLE * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY),
+                            kTitleTerm);
   top -= kTitle + kGap;
   SwatchRow swatches = Swatches(card, top, picker, group);
   top -= kSwatchRow + kGap;

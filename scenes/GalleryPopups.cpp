@@ -5,7 +5,10 @@
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "scenes/CanvasUi.h"
 
 using namespace canvas_ui;
@@ -38,12 +41,21 @@ void Confirm(const DeletePopup& entry) {
   if (index && page) (index->*entry.remove)(page);
 }
 
+// The label of one of the card's rows ("Title", "Message").
+eng::Text* CardLabel(eng::GameObject* panel, const char* row) {
+  eng::Transform* card = panel->transform()->Find("Card");
+  eng::Transform* place = card ? card->Find(row) : nullptr;
+  return place ? place->gameObject()->GetComponentInChildren<eng::Text>(true) : nullptr;
+}
+
 eng::GameObject* BuildPanel(eng::Transform* screenRoot, const DeletePopup& entry) {
-  ConfirmationPopup popup = Confirmation(
-      entry.panelName, screenRoot,
-      {LanguageManager::GetTranslatedText(entry.titleTerm), LanguageManager::GetTranslatedText(entry.messageTerm),
-       entry.keepName, LanguageManager::GetTranslatedText("Popup.Delete.Cancel"), entry.confirmName,
-       LanguageManager::GetTranslatedText("Popup.Delete.Confirm")});
+  ConfirmationPopup popup =
+      Confirmation(entry.panelName, screenRoot, {"", "", entry.keepName, "", entry.confirmName, ""});
+  LanguageManager::BindText(CardLabel(popup.panel, "Title"), entry.titleTerm);
+  LanguageManager::BindText(CardLabel(popup.panel, "Message"), entry.messageTerm);
+  LanguageManager::BindText(popup.cancel->gameObject()->GetComponentInChildren<eng::Text>(true), "Popup.Delete.Cancel");
+  LanguageManager::BindText(popup.confirm->gameObject()->GetComponentInChildren<eng::Text>(true),
+                            "Popup.Delete.Confirm");
   PopupType type = entry.type;
   popup.cancel->onClick.Add([type] { PopupManager::Instance()->ClosePopup(type); });
   popup.confirm->onClick.Add([&entry] { Confirm(entry); });

@@ -7,6 +7,7 @@
 
 #include "catalogue/CategoryPanel.h"
 #include "catalogue/CategoryThumbnail.h"
+#include "catalogue/ColoringPageModel.h"
 #include "catalogue/ColoringPageThumbnail.h"
 #include "catalogue/IndexButtons.h"
 #include "catalogue/IndexLayout.h"
@@ -142,15 +143,15 @@ constexpr float kCreditsLineHeight = 2.6f * style::TYPE_CAPTION * style::REFEREN
 // The credits of pages adapted from outside art, at the foot of a panel's tiles and left out of
 // their layout; hidden until the index shows it.
 GameObject* CreditsLine(Transform* tiles) {
-  eng::Text* text =
-      Label("Credits", tiles, LanguageManager::GetTranslatedText(SettingsTheme::OUTLINE_ART_CREDITS_TERM),
-            style::FONT_BODY, style::TYPE_CAPTION * style::REFERENCE_HEIGHT, false, style::TEXT_SECONDARY);
+  eng::Text* text = Label("Credits", tiles, "", style::FONT_BODY, style::TYPE_CAPTION * style::REFERENCE_HEIGHT, false,
+                          style::TEXT_SECONDARY);
   Transform* t = text->transform();
   t->SetAnchors({0, 0}, {1, 0});
   t->SetPivot({0.5f, 0});
   t->SetOffsetMin({style::SCREEN_MARGIN, style::SPACE_M});
   t->SetOffsetMax({-style::SCREEN_MARGIN, style::SPACE_M + kCreditsLineHeight});
   text->gameObject()->AddComponent<eng::LayoutElement>()->SetIgnoreLayout(true);
+  LanguageManager::BindText(text, SettingsTheme::OUTLINE_ART_CREDITS_TERM);
   text->gameObject()->SetActive(false);
   return text->gameObject();
 }
@@ -312,9 +313,9 @@ GameObject* BuildButtonRow(Transform* parent) {
     Icon(object->transform(), entry.icon, style::LARGE_BUTTON_ICON, style::ACCENT);
     GameObject* captionBox = Place("Caption", holder->transform(), {0.5f, 0}, {0.5f, 0}, {},
                                    {style::LARGE_BUTTON + style::SPACE_XL, kCaption});
-    eng::Text* caption =
-        Label("Text", captionBox->transform(), LanguageManager::GetTranslatedText(entry.term), style::FONT_BODY,
-              style::TYPE_LABEL * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+    eng::Text* caption = Label("Text", captionBox->transform(), "", style::FONT_BODY,
+                               style::TYPE_LABEL * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+    LanguageManager::BindText(caption, entry.term);
     auto* button = object->AddComponent<eng::Button>();
     PressedTint(button, card);
     const char* name = entry.name;
@@ -339,22 +340,100 @@ struct TitleBar {
   GameObject* back;
 };
 
+constexpr const char* kMyDesignTitleTerm = "MyDesign.CreateTitle";
+constexpr float kLanguageButtonWidth = 176;
+constexpr float kLanguageButtonHeight = 80;
+constexpr float kLanguageLabelInset = style::SPACE_S;
+
+// The title in the app's name's type, or the open category's in the title type; it shrinks rather
+// than run under the buttons at its sides.
+void ShowTitle(eng::Text* title, const std::string& text, const char* font, float type) {
+  eng::TextStyle s = title->style();
+  s.fontName = font;
+  s.size = type * style::REFERENCE_HEIGHT;
+  s.maxSize = s.size;
+  s.autoSize = true;
+  s.wrap = eng::TextWrap::None;
+  title->SetStyle(s);
+  title->SetText(text);
+}
+
+void ShowIndexTitle(eng::Text* title) {
+  ShowTitle(title, LanguageManager::GetTranslatedText("Index_coloring_header"), style::FONT_DISPLAY,
+            style::TYPE_DISPLAY);
+}
+
+void ShowCategoryTitle(eng::Text* title) {
+  InitColoringpageIndex* index = InitColoringpageIndex::Instance();
+  if (index && index->CurrentCategory)
+    ShowTitle(title, index->CurrentCategory->GetTranslatedCategoryName(), style::FONT_TITLE, style::TYPE_TITLE);
+}
+
+// The language's own name on a soft pill; a tap steps to the next language.
+void BuildLanguageButton(Transform* bar) {
+  GameObject* object = Place(SceneValues::INDEX_BUTTON_LANGUAGE, bar, {1, 0.5f}, {1, 0.5f}, {-style::BAR_PADDING_X, 0},
+                             {kLanguageButtonWidth, kLanguageButtonHeight});
+  eng::Image* pill = Panel(object, style::ACCENT_SOFT, kLanguageButtonHeight / 2);
+  GameObject* labelBox = Fill("Label", object->transform(), {kLanguageLabelInset, 0}, {kLanguageLabelInset, 0});
+  eng::Text* label = Label("Text", labelBox->transform(), "", style::FONT_BODY,
+                           style::TYPE_CAPTION * style::REFERENCE_HEIGHT, true, style::ACCENT);
+  LanguageManager::BindText(label, "Language.Name");
+  auto* button = object->AddComponent<eng::Button>();
+  PressedTint(button, pill);
+  button->onClick.Add([] { LanguageManager::SelectNextLanguage(); });
+}
+
 // The app's name centred; with a category open, a back arrow and the category's name instead.
 TitleBar BuildTitleBar(Transform* container) {
   GameObject* bar = Place("TitleBar", container, {0.5f, 1}, {0.5f, 1}, {}, {0, style::TITLE_BAR_HEIGHT});
   bar->transform()->SetAnchors({0, 1}, {1, 1});
   eng::Image* surface = Panel(bar, style::SURFACE);
   surface->SetShadow(Shadow(style::SHADOW_TOP_BAR));
-  eng::Text* title =
-      Label("Title", bar->transform(), LanguageManager::GetTranslatedText("Index_coloring_header"), style::FONT_DISPLAY,
-            style::TYPE_DISPLAY * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+  eng::Text* title = Label("Title", bar->transform(), "", style::FONT_DISPLAY,
+                           style::TYPE_DISPLAY * style::REFERENCE_HEIGHT, true, style::TEXT_PRIMARY);
+  float side = 2 * style::BAR_PADDING_X + kLanguageButtonWidth;
+  title->transform()->SetOffsetMin({side, 0});
+  title->transform()->SetOffsetMax({-side, 0});
+  ShowIndexTitle(title);
   float edge = style::BAR_PADDING_X + style::ICON_BUTTON / 2;
   eng::Button* back =
       IconButton(SceneValues::INDEX_BUTTON_BACK, bar->transform(), {0, 0.5f}, {edge, 0}, style::ICON_BACK);
   back->onClick.Add([] { InitColoringpageIndex::Instance()->PressBackButton(); });
   back->gameObject()->SetActive(false);
+  BuildLanguageButton(bar->transform());
   return {title, back->gameObject()};
 }
+
+// Sets the texts the index fills in itself (the title, the category captions) anew when the
+// language changes; texts bound to a term follow by themselves.
+class IndexLanguageRefresh : public eng::Component {
+ public:
+  eng::Ref<eng::Text> title;
+
+  void Start() override {
+    LanguageManager::OnLanguageChanged().Add([this] { Refresh(); }, this);
+  }
+  void OnDestroy() override { LanguageManager::OnLanguageChanged().Remove(this); }
+  bool WantsUpdate() const override { return false; }
+
+ private:
+  void Refresh() {
+    InitColoringpageIndex* index = InitColoringpageIndex::Instance();
+    if (eng::Text* t = title.get()) {
+      if (index && index->IsCategoryOpen()) ShowCategoryTitle(t);
+      else ShowIndexTitle(t);
+    }
+    for (CategoryThumbnail* tile : eng::Engine::Current()->FindComponents<CategoryThumbnail>(true))
+      if (tile->textField && tile->category) tile->textField->SetText(tile->category->GetTranslatedCategoryName());
+    // The gallery's make-a-design tile is the one page tile with a title of its own.
+    for (ColoringPageThumbnail* tile : eng::Engine::Current()->FindComponents<ColoringPageThumbnail>(true)) {
+      ColoringPageModel* page = tile->coloringPage.get();
+      if (!page || !page->IsSpecialIcon || page->SpecialIconTitle.empty()) continue;
+      page->SpecialIconTitle = LanguageManager::GetTranslatedText(kMyDesignTitleTerm);
+      if (tile->specialIconTitleText) tile->specialIconTitleText->SetText(page->SpecialIconTitle);
+    }
+  }
+};
 
 }  // namespace
 
@@ -391,8 +470,9 @@ GameObject* IndexScreen::Build(eng::Scene& scene, Transform* uiRoot) {
 
   GameObject* emptyText =
       Fill("MyWorkEmptyText", content->transform(), {style::SCREEN_MARGIN, 0}, {style::SCREEN_MARGIN, 0});
-  Label("Text", emptyText->transform(), LanguageManager::GetTranslatedText("MyWork.EmptyText"), style::FONT_BODY,
-        style::TYPE_BODY * style::REFERENCE_HEIGHT, false, style::TEXT_SECONDARY);
+  LanguageManager::BindText(Label("Text", emptyText->transform(), "", style::FONT_BODY,
+                                  style::TYPE_BODY * style::REFERENCE_HEIGHT, false, style::TEXT_SECONDARY),
+                            "MyWork.EmptyText");
   emptyText->SetActive(false);
 
   auto* layout = screen->AddComponent<IndexLayout>();
@@ -414,26 +494,12 @@ GameObject* IndexScreen::Build(eng::Scene& scene, Transform* uiRoot) {
   index->titleLocalize = titleBar.title;
   eng::Ref<eng::Text> title = titleBar.title;
   index->OnCategoryOpened = [title] {
-    InitColoringpageIndex* live = InitColoringpageIndex::Instance();
-    if (eng::Text* t = title.get(); t && live && live->CurrentCategory) {
-      t->SetText(live->CurrentCategory->GetTranslatedCategoryName());
-      t->SetStyle([&] {
-        eng::TextStyle s = t->style();
-        s.fontName = style::FONT_TITLE;
-        s.size = style::TYPE_TITLE * style::REFERENCE_HEIGHT;
-        return s;
-      }());
-    }
+    if (eng::Text* t = title.get()) ShowCategoryTitle(t);
   };
   index->OnGotoIndex = [title] {
-    if (eng::Text* t = title.get()) {
-      t->SetText(LanguageManager::GetTranslatedText("Index_coloring_header"));
-      eng::TextStyle s = t->style();
-      s.fontName = style::FONT_DISPLAY;
-      s.size = style::TYPE_DISPLAY * style::REFERENCE_HEIGHT;
-      t->SetStyle(s);
-    }
+    if (eng::Text* t = title.get()) ShowIndexTitle(t);
   };
+  screen->AddComponent<IndexLanguageRefresh>()->title = title;
   if (std::optional<uint64_t> seed = AppOptions::Get().seed) index->SeedRandom(static_cast<uint32_t>(*seed));
   // Before the index starts, so the first tiles already know which popups exist.
   GalleryPopups::Build(screen->transform(), *PopupManager::Instance());

@@ -1,6 +1,7 @@
 #include "scenes/MainScene.h"
 
 #include "canvas/SavingCameraControl.h"
+#include "catalogue/RemoteSettings.h"
 #include "core/SetDragTreshold.h"
 #include "persistence/AppSettings.h"
 #include "persistence/DayTool.h"
@@ -12,7 +13,9 @@
 #include "platform/Scene.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/CanvasScriptCommands.h"
+#include "scenes/LanguageScriptState.h"
 #include "scenes/SceneValues.h"
+#include "session/SetPerformance.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ class MainCameraFit : public eng::Component {
 void MainScene::Register() {
   eng::SceneManager::Register(SceneValues::MAIN_SCENE_NAME, Build);
   CanvasScriptCommands::Register();
+  LanguageScriptState::Register();
 }
 
 void MainScene::Build(eng::Scene& scene) {
@@ -52,6 +56,8 @@ void MainScene::Build(eng::Scene& scene) {
   eng::GameObject* settingsObject = eng::GameObject::CreateIn(scene, "AppSettings");
   settingsObject->AddComponent<DayTool>();
   settingsObject->AddComponent<AppSettings>();
+  eng::GameObject::CreateIn(scene, "RemoteSettings")->AddComponent<RemoteSettings>();
+  eng::GameObject::CreateIn(scene, "SetPerformance")->AddComponent<SetPerformance>();
   eng::GameObject::CreateIn(scene, "PindlesPath")->AddComponent<PindlesPath>();
   // Drags start at the same physical distance on every screen density.
   eng::GameObject::CreateIn(scene, "EventSystem")->AddComponent<SetDragTreshold>();

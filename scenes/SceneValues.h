@@ -21,10 +21,11 @@ inline constexpr const char* UI_LAYER = "UI";
 // The main camera clears to the page's paper; the bars cover everything but the drawing viewport.
 inline constexpr eng::Color PAPER = eng::Color::White();
 inline constexpr int CANVAS_UI_SORTING_ORDER = 10;
-inline constexpr const char* CLEAR_POPUP_TITLE = "Start over?";
-inline constexpr const char* CLEAR_POPUP_MESSAGE = "Every colour on this page will be removed.";
-inline constexpr const char* CLEAR_POPUP_CANCEL = "Keep";
-inline constexpr const char* CLEAR_POPUP_CONFIRM = "Clear";
+// The clear dialog's terms in the localisation table.
+inline constexpr const char* CLEAR_POPUP_TITLE_TERM = "Popup.Clear.Title";
+inline constexpr const char* CLEAR_POPUP_MESSAGE_TERM = "Popup.Clear.Message";
+inline constexpr const char* CLEAR_POPUP_CANCEL_TERM = "Popup.Clear.Cancel";
+inline constexpr const char* CLEAR_POPUP_CONFIRM_TERM = "Popup.Clear.Confirm";
 
 // The index screen: names of its controls (scripts and the state report find them by these) and the
 // child of a category panel that holds its page tiles.
@@ -32,6 +33,7 @@ inline constexpr const char* INDEX_BUTTON_BLANK = "BlankPage";
 inline constexpr const char* INDEX_BUTTON_MYSTERY = "MysteryPage";
 inline constexpr const char* INDEX_BUTTON_GALLERY = "Gallery";
 inline constexpr const char* INDEX_BUTTON_BACK = "CategoryBack";
+inline constexpr const char* INDEX_BUTTON_LANGUAGE = "LanguageButton";
 inline constexpr const char* INDEX_LAYOUT_GROUP = "Layoutgroup";
 
 // The line tool and the eraser. A finger at 60 frames a second moves up to about 50 pixels a frame;

@@ -1,5 +1,6 @@
 #include "scenes/WaitAndNotification.h"
 
+#include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -16,7 +17,7 @@ using namespace canvas_ui;
 namespace {
 
 constexpr const char* kNotificationButton = "NotificationOk";
-constexpr const char* kNotificationButtonLabel = "OK";
+constexpr const char* kNotificationButtonTerm = "Popup.Notification.Ok";
 constexpr float kMessageHeight = style::TYPE_BODY * style::REFERENCE_HEIGHT * style::LINE_SPACING * 3;
 constexpr float kCardHeight =
     style::POPUP_PADDING * 2 + kMessageHeight + style::POPUP_BUTTONS_GAP + style::PILL_BUTTON_HEIGHT;
@@ -58,7 +59,8 @@ eng::GameObject* BuildNotification(eng::Transform* canvasRoot, eng::Text*& messa
   eng::Button* ok = PillButton(
       kNotificationButton,
       Place("", body, {0.5f, 0}, {0.5f, 0}, {0, style::POPUP_PADDING}, {style::PILL_BUTTON_MIN_WIDTH, style::PILL_BUTTON_HEIGHT}),
-      kNotificationButtonLabel, true);
+      "", true);
+  LanguageManager::BindText(ok->gameObject()->GetComponentInChildren<eng::Text>(true), kNotificationButtonTerm);
   ok->onClick.Add([] { PopupManager::Instance()->ClosePopup(PopupType::Notification); });
   return panel;
 }

@@ -151,8 +151,14 @@ ScriptOutcome ScriptRunner::Execute(const ScriptCommand& command) {
        }},
       {"key", step([](ScriptRunner& r, const Args& a) { r.engine().input().KeyPress(a[0].AsKey()); })},
       {"type", step([](ScriptRunner& r, const Args& a) { r.engine().input().TextTyped(a[0].text); })},
-      {"pause", step([](ScriptRunner& r, const Args&) { r.engine().SetPaused(true); })},
-      {"resume", step([](ScriptRunner& r, const Args&) { r.engine().SetPaused(false); })},
+      {"pause", step([](ScriptRunner& r, const Args&) {
+         r.engine().SetFocused(false);
+         r.engine().SetPaused(true);
+       })},
+      {"resume", step([](ScriptRunner& r, const Args&) {
+         r.engine().SetPaused(false);
+         r.engine().SetFocused(true);
+       })},
       {"quit", [](ScriptRunner& r, const Args&) { return r.Close(); }},
       {"fail-writes",
        [](ScriptRunner&, const Args& a) {

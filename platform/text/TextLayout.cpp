@@ -269,6 +269,7 @@ void TextLayout::PlaceInBox(float fontSize) {
   extents_.fontSize = fontSize;
   extents_.lineCount = pango_layout_get_line_count(layout_);
   extents_.rightToLeft = rightToLeft;
+  extents_.unknownGlyphs = pango_layout_get_unknown_glyphs_count(layout_);
 }
 
 }  // namespace eng

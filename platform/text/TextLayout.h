@@ -25,6 +25,7 @@ struct TextExtents {
   float fontSize = 0; // the size drawn: the style's, or the auto-size result
   int lineCount = 0;
   bool rightToLeft = false;  // the first paragraph's direction
+  int unknownGlyphs = 0;     // characters no installed font could draw (shown as boxes)
 };
 
 class TextLayout {

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "tests/catalogue/CatalogueFixture.h"
+#include "tests/support/ShippedTerms.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ TEST_F(CategoryModelTest, AGoneCategoryNoLongerListensToItsThumbnailPage) {
 }
 
 TEST_F(CategoryModelTest, NamesAreTranslatedAsATermThenAsASpecialCategoryElseKept) {
+  test_support::ShippedTerms shippedTerms;
   struct Case {
     const char* name;
     const char* shown;
@@ -125,6 +127,7 @@ TEST_F(CategoryModelTest, NamesAreTranslatedAsATermThenAsASpecialCategoryElseKep
 }
 
 TEST(LanguageManagerTest, KnownTermsReadInEnglishAndUnknownOnesAsTheTermOrTheDefault) {
+  test_support::ShippedTerms shippedTerms;
   EXPECT_EQ(LanguageManager::GetTranslatedText("Popup_message_save_failed"),
             "Your drawing could not be saved. Please try again.");
   EXPECT_EQ(LanguageManager::GetTranslatedText("Sharing_Message"), "Try this app: ");

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Settings.h"
 #include "tests/catalogue/IndexSceneFixture.h"
+#include "tests/support/ShippedTerms.h"
 
 namespace index_test {
 namespace {
@@ -23,6 +24,8 @@ constexpr const char* kDrawingFiles[] = {"_clean.raw", "_share.jpg", ".xml", "_t
 
 // The index over saved drawings and designs written as files, with the delete popups registered.
 class GalleryScene : public IndexScene {
+  test_support::ShippedTerms shippedTerms;
+
  protected:
   GalleryScene() {
     for (PopupType type : {PopupType::DeleteDrawingFromGallery, PopupType::DeleteCreatedMandala}) {

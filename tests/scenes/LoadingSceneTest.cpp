@@ -23,6 +23,7 @@
 #include "scenes/Style.h"
 #include "session/SplashLoader.h"
 #include "tests/support/Gestures.h"
+#include "tests/support/ShippedTerms.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ class LoadingSceneTest : public ::testing::Test {
     DeviceInfo::ResetForTests();
     eng::Settings::DeleteKey(SplashLoader::FIRST_APPS_START_KEY);
   }
+
+  test_support::ShippedTerms shippedTerms;
 
   void Seconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Frame(1.0 / 60);
