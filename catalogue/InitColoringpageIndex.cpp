@@ -78,7 +78,9 @@ void InitColoringpageIndex::InitializeColoringPagesAtAppStart() {
   if (!SettingsTheme::UseCategories) AddSingleListToOverviewLayoutPanel();
   CheckForANewDay();
   CheckAndSetAllBatchedColoringPages();
-  HideCategoryIfNoVisiblePagesPresent(C::Daily);
+  // While today's page is being drawn its tile waits in place, so the overview does not shift
+  // under a finger when the page lands.
+  if (!DrawingDailyMandala()) HideCategoryIfNoVisiblePagesPresent(C::Daily);
   built_ = true;
   OnInitialisationFinished.Raise();
   RemoveExistingThumbnailsFromDisk();

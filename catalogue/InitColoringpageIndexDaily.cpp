@@ -139,6 +139,7 @@ eng::Routine InitColoringpageIndex::LandDailyMandala() {
   if (!result.ok()) {
     std::string reason = !result.produceError.empty() ? result.produceError : result.write.error.message;
     eng::Log::Warning("InitColor: the daily page " + drawn.name + " could not be made: " + reason);
+    HideCategoryIfNoVisiblePagesPresent(C::Daily);
     co_return;
   }
   AddDailyMandalaToIndex(drawn.name, drawn.dayCode);

@@ -102,7 +102,8 @@ TEST_F(DailyMandalaIndex, TheFirstStartDrawsTheDaysPageWhichLandsInDailyReleased
   Start();
   EXPECT_TRUE(index->DrawingDailyMandala());
   EXPECT_TRUE(Daily().empty());
-  EXPECT_FALSE(index->GetCategoryByType(C::Daily)->IsVisible());
+  // Its tile waits in place while the page is drawn, so the overview does not move when it lands.
+  EXPECT_TRUE(index->GetCategoryByType(C::Daily)->IsVisible());
 
   Land();
   ASSERT_EQ(Daily(), std::vector<std::string>{"daily_20260302"});
@@ -172,6 +173,7 @@ TEST_F(DailyMandalaIndex, AFailedWriteAddsNoPageAndTheNextStepDrawsAgain) {
   EXPECT_TRUE(Daily().empty());
   EXPECT_TRUE(Logged("the daily page daily_20260302 could not be made"));
   EXPECT_FALSE(std::filesystem::exists(root + "/daily/daily_20260302.png"));
+  EXPECT_FALSE(index->GetCategoryByType(C::Daily)->IsVisible());
 
   eng::fs::ClearFaults();
   index->OnApplicationPause(false);
