@@ -15,6 +15,7 @@ constexpr double kMaxTwoPassStep = 2.0;  // beyond this minification the vertica
 
 int ToIntClamped(double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); }
 int64_t ToFixed(double v) { return static_cast<int64_t>(std::floor(v * kFixedOne + 0.5)); }
+int64_t ToFine(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -1.0e9, 1.0e9) * 4294967296.0 + 0.5)); }
 bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 bool IsZero(double v) { return std::fabs(v) < 1e-9; }
 
@@ -61,14 +62,16 @@ void Combine(uint32_t* dst, const uint32_t* src, int n, uint32_t tint) {
   else kernels::TintOver(dst, src, n, tint);
 }
 
+// Nearest positions are 32.32 fixed point: their steps from a chunk's start stay far below a texel.
 void FetchNearestAxis(const Source& s, int y, int64_t u, int64_t du, int n, uint32_t* out) {
-  for (int i = 0; i < n; ++i, u += du) out[i] = s.At(std::clamp(static_cast<int>(u >> 16), s.rect.x, s.rect.xMax() - 1), y);
+  for (int i = 0; i < n; ++i, u += du)
+    out[i] = s.At(std::clamp(static_cast<int>(u >> 32), s.rect.x, s.rect.xMax() - 1), y);
 }
 
 void FetchNearestAffine(const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
   for (int i = 0; i < n; ++i, u += du, v += dv) {
-    int x = std::clamp(static_cast<int>(u >> 16), s.rect.x, s.rect.xMax() - 1);
-    int y = std::clamp(static_cast<int>(v >> 16), s.rect.y, s.rect.yMax() - 1);
+    int x = std::clamp(static_cast<int>(u >> 32), s.rect.x, s.rect.xMax() - 1);
+    int y = std::clamp(static_cast<int>(v >> 32), s.rect.y, s.rect.yMax() - 1);
     out[i] = s.At(x, y);
   }
 }
@@ -170,7 +173,8 @@ Path ChoosePath(const Quad& q, const Affine2D& inv) {
   return nearest ? Path::NearestAffine : Path::BilinearAffine;
 }
 
-void DrawSpan(const Plan& p, uint32_t* dst, int n, double u, double v) {
+// `n` pixels from target column `column`, whose centre maps to texel coordinates (u, v).
+void DrawSpan(const Plan& p, uint32_t* dst, int column, int n, double u, double v) {
   const Source& s = p.source;
   if (p.path == Path::Copy) {
     int x = std::clamp(static_cast<int>(std::floor(u)), s.rect.x, s.rect.xMax() - 1);
@@ -186,13 +190,16 @@ void DrawSpan(const Plan& p, uint32_t* dst, int n, double u, double v) {
     return;
   }
   uint32_t buffer[kChunk];
-  int64_t du = ToFixed(p.inverse.a), dv = ToFixed(p.inverse.b);
-  for (int done = 0; done < n; done += kChunk) {
-    int count = std::min(kChunk, n - done);
-    int64_t fu = ToFixed(u + p.inverse.a * done), fv = ToFixed(v + p.inverse.b * done);
+  int64_t du = ToFine(p.inverse.a), dv = ToFine(p.inverse.b);
+  for (int done = 0, count = 0; done < n; done += count) {
+    // Steps start from fixed target columns, so a redraw of part of a picture takes the same texels.
+    int lead = ((column + done) % kChunk + kChunk) % kChunk;
+    count = std::min(kChunk - lead, n - done);
+    int64_t fu = ToFine(u + p.inverse.a * (done - lead)) + lead * du;
+    int64_t fv = ToFine(v + p.inverse.b * (done - lead)) + lead * dv;
     switch (p.path) {
       case Path::NearestAxis:
-        FetchNearestAxis(s, std::clamp(static_cast<int>(fv >> 16), s.rect.y, s.rect.yMax() - 1), fu, du, count,
+        FetchNearestAxis(s, std::clamp(static_cast<int>(fv >> 32), s.rect.y, s.rect.yMax() - 1), fu, du, count,
                          buffer);
         break;
       case Path::NearestAffine: FetchNearestAffine(s, fu, fv, du, dv, count, buffer); break;
@@ -341,7 +348,7 @@ void DrawQuad(const Picture& target, RectInt clip, const Quad& q) {
     if (!ClipSpan(u0, inv.a, p.perDu, src.x, src.xMax(), x0, x1) ||
         !ClipSpan(v0, inv.b, p.perDv, src.y, src.yMax(), x0, x1))
       continue;
-    DrawSpan(p, target.Row(y) + area.x + x0, x1 - x0, u0 + inv.a * x0, v0 + inv.b * x0);
+    DrawSpan(p, target.Row(y) + area.x + x0, area.x + x0, x1 - x0, u0 + inv.a * x0, v0 + inv.b * x0);
   }
 }
 

@@ -138,10 +138,16 @@ void ScaleRow(const uint32_t* row, const Tap* taps, int n, uint32_t* out) {
   for (; i + 2 <= n; i += 2) {
     const Tap& t0 = taps[i];
     const Tap& t1 = taps[i + 1];
-    __m128i p0 = Lo16(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t0.a])),
-                                         _mm_cvtsi32_si128(static_cast<int>(row[t0.b]))));
-    __m128i p1 = Lo16(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t1.a])),
-                                         _mm_cvtsi32_si128(static_cast<int>(row[t1.b]))));
+    uint32_t a0 = row[t0.a], b0 = row[t0.b], a1 = row[t1.a], b1 = row[t1.b];
+    // Line art and fill areas are mostly clear: clear texels mix to clear.
+    if ((a0 | b0 | a1 | b1) == 0) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+      continue;
+    }
+    __m128i p0 =
+        Lo16(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a0)), _mm_cvtsi32_si128(static_cast<int>(b0))));
+    __m128i p1 =
+        Lo16(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a1)), _mm_cvtsi32_si128(static_cast<int>(b1))));
     __m128i m0 = _mm_mullo_epi16(p0, Load(t0.weights));
     __m128i m1 = _mm_mullo_epi16(p1, Load(t1.weights));
     __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);

@@ -5,7 +5,11 @@
 // picture, a fixed number of pixels a thread in each frame the layer stands still, while the first
 // stays on screen; the new one replaces it when it is whole. Only content too large for the cap is
 // cut to what is visible, with as much around it as fits; a move beyond that is drawn at once,
-// keeping the pixels the old picture shares with the new one.
+// keeping the pixels the old picture shares with the new one. A run whose items all move within
+// their anchor (the line art anchored to the world while the page under it is pinched) would redraw
+// its whole picture every frame and pay a copy on top, so it is drawn straight onto the screen
+// until it stands still; its picture is then drawn again a part a frame, the items still drawn
+// straight, and shown once whole.
 // Steps of a frame: CollectItems, FindAnchors, FormRuns (PlaceLayer, MeasureLevels), DiffItems,
 // SettleLayers; then RedrawLayers and Draw.
 #include "platform/render/CameraView.h"
@@ -83,6 +87,7 @@ struct CameraView::Item {
   Affine2D toAnchor;
   Affine2D toTarget;
   uint64_t layerId = 0;  // 0: drawn directly onto the target
+  uint64_t buildingLayer = 0;  // drawn directly while this layer's picture is drawn
   RectInt bounds;        // footprint on the target when drawn directly
   RectInt cover;         // what it hides there, being opaque
   Box inAnchor;          // footprint in the anchor's units when in a layer
@@ -95,6 +100,9 @@ struct CameraView::Run {
   int ordinal;  // among this frame's runs with the same anchor
   Affine2D anchorToTarget;
   Layer* layer = nullptr;
+
+  // The layer whose picture is on the target: a layer still being built leaves its items drawn directly.
+  Layer* shownLayer() const;
 };
 
 // A picture of a layer's items at one resolution over a region of its grid.
@@ -178,6 +186,7 @@ struct CameraView::Layer {
   RectInt shownBounds;
   RectInt targetCover;  // target pixels it hides
   bool fresh = true;    // all it shows is new on the target
+  bool building = false;  // no picture yet: `next` is drawn a part a frame, the items directly
   bool used = false;
   int first = 0;
   int count = 0;
@@ -187,6 +196,8 @@ struct CameraView::Layer {
     return t == anchor && !anchorLife.expired();
   }
 };
+
+CameraView::Layer* CameraView::Run::shownLayer() const { return layer && !layer->building ? layer : nullptr; }
 
 CameraView::CameraView(const Camera& camera) : cameraId_(camera.creationIndex()) {}
 
@@ -215,6 +226,7 @@ void CameraView::Update(const Camera& camera, const std::vector<Renderer*>& rend
   }
   std::swap(items_, previous_);
   CollectItems(camera, renderers);
+  IndexPrevious();
   FindAnchors();
   FormRuns(target);
   DiffItems(since, dirty);
@@ -301,13 +313,14 @@ void CameraView::FormRuns(RectInt target) {
     if (run.count >= 2) run.layer = PlaceLayer(run, target);
     for (int i = run.first; i < run.first + run.count; ++i) {
       Item& item = items_[static_cast<size_t>(i)];
-      item.layerId = run.layer ? run.layer->id : 0;
+      Layer* shown = run.shownLayer();
+      item.layerId = shown ? shown->id : 0;
+      item.buildingLayer = run.layer && run.layer->building ? run.layer->id : 0;
       item.bounds = item.cover = {};
       item.inAnchor = {};
       if (!item.visible) continue;
-      if (run.layer) {
-        item.inAnchor = Map(item.toAnchor, item.local);
-      } else {
+      if (run.layer) item.inAnchor = Map(item.toAnchor, item.local);
+      if (!shown) {
         item.bounds = Outer(Map(item.toTarget, item.local), 1);
         item.cover = OpaqueCover(item.renderer->DrawsOpaque(), item.toTarget, item.local);
       }
@@ -356,6 +369,19 @@ CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
     if (item.visible) content.Add(Map(item.toAnchor, item.local));
   }
   if (content.Empty()) return nullptr;
+  // Items that all moved within the anchor would redraw the whole picture in every frame of the
+  // move, and pay a copy on top: until they stand still they are drawn straight onto the target.
+  if (layer && Drifts(run)) {
+    layer->shown.Drop(true);
+    layer->next.Drop(true);
+    layer->building = false;
+    layer->used = true;
+    layer->moved = true;
+    layer->fresh = true;
+    layer->content = content;
+    layer->targetBounds = {};
+    return nullptr;
+  }
   Box visible = Map(run.anchorToTarget.Inverse(), target);
   auto neededAt = [&](double k) {
     return RectInt::Intersect(Outer(ToGrid(content, k), 1), Outer(ToGrid(visible, k), 2));
@@ -390,6 +416,17 @@ CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
     layer->ordinal = run.ordinal;
     layer->shown.Make(k, region, nullptr);
     layer->shown.Finish();
+  } else if (!layer->shown.exists()) {
+    // Back from a drift the picture is drawn a part a frame, as a new resolution is, while the items
+    // are still drawn directly.
+    if (!layer->next.Serves(k, needed) || !SameBox(layer->content, content)) layer->next.Make(k, region, nullptr);
+    layer->building = layer->next.pending.Pixels() > pendingBudget_;
+    if (!layer->building) {
+      layer->next.Finish();
+      std::swap(layer->shown, layer->next);
+      layer->next.Drop(true);
+      layer->fresh = true;
+    }
   } else if (layer->shown.Serves(k, needed)) {
     layer->next.Drop();
   } else {
@@ -420,10 +457,27 @@ CameraView::Layer* CameraView::PlaceLayer(Run& run, RectInt target) {
   layer->anchorToTarget = run.anchorToTarget;
   layer->first = run.first;
   layer->count = run.count;
+  if (layer->building) {
+    layer->layerToTarget = {};
+    layer->targetBounds = {};
+    return layer;
+  }
   layer->layerToTarget = run.anchorToTarget * layer->shown.anchorToLevel().Inverse();
   layer->targetBounds =
       RectInt::Intersect(Outer(Map(layer->layerToTarget, layer->shown.rect()), 1), target);
   return layer;
+}
+
+bool CameraView::Drifts(const Run& run) {
+  int moving = 0;
+  for (int i = run.first; i < run.first + run.count; ++i) {
+    const Item& item = items_[static_cast<size_t>(i)];
+    if (!item.visible) continue;
+    const Item* before = Previous(item.id);
+    if (!before || !before->visible || before->toAnchor == item.toAnchor) return false;
+    ++moving;
+  }
+  return moving > 0;
 }
 
 CameraView::Layer* CameraView::FindLayer(uint64_t id) const {
@@ -434,6 +488,7 @@ CameraView::Layer* CameraView::FindLayer(uint64_t id) const {
 
 void CameraView::DirtyWhereDrawn(const Item& item, DirtyRegion& dirty) {
   DirtyWhereDrawn(item.layerId, item.bounds, item.inAnchor, dirty);
+  if (item.buildingLayer) DirtyWhereDrawn(item.buildingLayer, {}, item.inAnchor, dirty);
 }
 
 void CameraView::DirtyWhereDrawn(uint64_t layerId, RectInt bounds, const Box& inAnchor, DirtyRegion& dirty) {
@@ -446,17 +501,27 @@ void CameraView::DirtyWhereDrawn(uint64_t layerId, RectInt bounds, const Box& in
   // A layer that is gone already dirties all it showed when it is dropped.
 }
 
-void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
+void CameraView::IndexPrevious() {
   previousById_.clear();
   for (int i = 0; i < static_cast<int>(previous_.size()); ++i) {
     previous_[static_cast<size_t>(i)].matched = false;
     previousById_.emplace_back(previous_[static_cast<size_t>(i)].id, i);
   }
   std::sort(previousById_.begin(), previousById_.end());
+}
+
+CameraView::Item* CameraView::Previous(uint64_t id) {
+  auto at = std::lower_bound(previousById_.begin(), previousById_.end(), std::make_pair(id, 0));
+  return at != previousById_.end() && at->first == id ? &previous_[static_cast<size_t>(at->second)] : nullptr;
+}
+
+void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
   for (const Item& item : items_) {
-    auto at = std::lower_bound(previousById_.begin(), previousById_.end(), std::make_pair(item.id, 0));
-    Item* before = at != previousById_.end() && at->first == item.id ? &previous_[static_cast<size_t>(at->second)] : nullptr;
-    bool placed = before && before->layerId == item.layerId && before->rank == item.rank &&
+    Item* before = Previous(item.id);
+    // A layer built while its items were drawn directly holds them already once it is shown.
+    bool sameLayer =
+        before && (before->layerId == item.layerId || (item.layerId && before->buildingLayer == item.layerId));
+    bool placed = sameLayer && before->rank == item.rank &&
                   before->order == item.order && before->visible == item.visible &&
                   (item.layerId ? before->toAnchor == item.toAnchor : before->toTarget == item.toTarget);
     if (before) before->matched = true;
@@ -464,8 +529,10 @@ void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
     // Kept in place, a renderer that knows where it changed redraws only there (a growing stroke's tail).
     Rect changed;
     if (placed && item.visible && item.renderer->ChangedRect(since, changed)) {
-      if (changed.width > 0 && changed.height > 0)
+      if (changed.width > 0 && changed.height > 0) {
         DirtyWhereDrawn(item.layerId, Outer(Map(item.toTarget, changed), 1), Map(item.toAnchor, changed), dirty);
+        if (item.buildingLayer) DirtyWhereDrawn(item.buildingLayer, {}, Map(item.toAnchor, changed), dirty);
+      }
       continue;
     }
     DirtyWhereDrawn(item, dirty);
@@ -549,9 +616,9 @@ void CameraView::Draw(const Picture& target, RectInt clip) const {
   RectInt largest;
   for (size_t r = runs_.size(); r-- > 0 && firstItem < 0;) {
     const Run& run = runs_[r];
-    if (run.layer) {
-      if (Contains(run.layer->targetCover, clip)) firstRun = r, firstItem = run.first;
-      if (Area(run.layer->targetCover) > Area(largest)) largest = run.layer->targetCover;
+    if (Layer* layer = run.shownLayer()) {
+      if (Contains(layer->targetCover, clip)) firstRun = r, firstItem = run.first;
+      if (Area(layer->targetCover) > Area(largest)) largest = layer->targetCover;
       continue;
     }
     for (int i = run.first + run.count - 1; i >= run.first && firstItem < 0; --i) {
@@ -568,7 +635,7 @@ void CameraView::Draw(const Picture& target, RectInt clip) const {
   RenderContext context(target.data, target.width, target.height, target.stride, clip);
   for (size_t r = firstRun; r < runs_.size(); ++r) {
     const Run& run = runs_[r];
-    if (run.layer) {
+    if (run.shownLayer()) {
       Layer& layer = *run.layer;
       if (RectInt::Intersect(layer.targetBounds, clip).Empty()) continue;
       Picture p = layer.shown.picture();

@@ -64,6 +64,9 @@ class CameraView {
   void FindAnchors();
   void FormRuns(RectInt target);
   Layer* PlaceLayer(Run& run, RectInt target);
+  void IndexPrevious();
+  Item* Previous(uint64_t id);
+  bool Drifts(const Run& run);
   void DiffItems(uint64_t since, DirtyRegion& dirty);
   void MeasureLevels(Run& run);
   void DirtyWhereDrawn(const Item& item, DirtyRegion& dirty);

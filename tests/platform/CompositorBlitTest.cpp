@@ -180,3 +180,30 @@ TEST(Blit, DrawsNothingOutsideTheClip) {
 }
 
 }  // namespace
+
+// A picture redrawn in part must match it drawn whole: where a clip starts may not move which texel
+// a pixel takes.
+TEST(Blit, NearestTexelsDoNotDependOnTheClip) {
+  std::mt19937 rng(7);
+  Image img = RandomImage(40, 30, false, rng);
+  constexpr int W = 160, H = 120;
+  const Affine2D placements[] = {
+      Affine2D::Translation(3.3, 2.7) * Affine2D::Scaling(3.7, 3.1),
+      Affine2D::Translation(1.1, 0.9) * Affine2D::Scaling(0.85, 0.6),
+      Affine2D::Translation(60.2, 10.4) * Affine2D::Rotation(25) * Affine2D::Scaling(2.3, 2.3)};
+  for (const Affine2D& m : placements) {
+    render::Quad q;
+    q.image = img.View();
+    q.source = {0, 0, 40, 30};
+    q.imageToTarget = m;
+    q.filter = FilterMode::Point;
+    std::vector<uint32_t> whole(W * H, 0u), pieces(W * H, 0u);
+    render::DrawQuad({reinterpret_cast<uint8_t*>(whole.data()), W, H, W * 4}, {0, 0, W, H}, q);
+    for (int x0 = 0; x0 < W; x0 += 7)
+      for (int y0 = 0; y0 < H; y0 += 11)
+        render::DrawQuad({reinterpret_cast<uint8_t*>(pieces.data()), W, H, W * 4}, {x0, y0, 7, 11}, q);
+    int differing = 0;
+    for (int i = 0; i < W * H; ++i) differing += whole[size_t(i)] != pieces[size_t(i)];
+    EXPECT_EQ(differing, 0) << "scale " << m.a;
+  }
+}

@@ -2,6 +2,7 @@
 // picture stays, and content too large to keep whole is cut to what is visible. Whatever the path,
 // once the scene stands still the screen must match a fresh render of it.
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -28,19 +29,20 @@ std::shared_ptr<eng::Texture2D> Pattern(int size) {
 // A zoom container holding a patterned page and fills on it, so they share a layer.
 struct Drawing {
   eng::Engine engine{eng::ScreenFacts{kW, kH, 160, {0, 0, kW, kH}}};
+  eng::Scene* scene = nullptr;
   eng::Transform* zoom = nullptr;
   std::vector<eng::SpriteRenderer*> fills;
 
   explicit Drawing(int page = kPage) {
     engine.compositor().SetThreadCount(2);  // a new resolution of the page then takes several frames
-    eng::Scene& scene = engine.CreateScene("Test");
-    GameObject* cam = GameObject::CreateIn(scene, "Main Camera");
+    scene = &engine.CreateScene("Test");
+    GameObject* cam = GameObject::CreateIn(*scene, "Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetLocalPosition({kW / 2.0f, kH / 2.0f, -10});
     auto* camera = cam->AddComponent<eng::Camera>();
     camera->SetOrthographicSize(kH / 2.0f);
     camera->SetBackgroundColor({0.9f, 0.9f, 0.8f, 1});
-    zoom = GameObject::CreateIn(scene, "zoom")->transform();
+    zoom = GameObject::CreateIn(*scene, "zoom")->transform();
     zoom->SetLocalPosition({kW / 2.0f, kH / 2.0f});
     Add(Pattern(page), {0, 0});
     const Color32 colours[3] = {kRed, kGreen, kBlue};
@@ -139,6 +141,52 @@ TEST(CompositorZoomSteps, TheOldResolutionStaysUntilTheNewIsWhole) {
   eng::Compositor::FreshDifference after = d.engine.compositor().CompareWithFreshRender();
   EXPECT_GT(during.largest, 2) << "the first frame at 4x already shows the finer picture";
   EXPECT_LE(after.largest, 2) << "at (" << after.x << ", " << after.y << ")";
+}
+
+// Sprites with no parent in common share the world's layer; moving them all moves them within it,
+// so each frame of the move, the stop, a recolouring while the layer is drawn again, and a later
+// move of one alone show them where they are. Large sprites take the layer several frames to draw.
+TEST(CompositorZoomSteps, SpritesMovingWithinTheirLayerShowWhereTheyAre) {
+  for (float size : {0.25f, 28.0f}) {
+    SCOPED_TRACE("sprite scale " + std::to_string(size));
+    Drawing d;
+    std::vector<eng::Transform*> loose;
+    std::vector<eng::SpriteRenderer*> renderers;
+    for (int i = 0; i < 2; ++i) {
+      GameObject* g = GameObject::CreateIn(*d.scene, "loose");
+      renderers.push_back(g->AddComponent<eng::SpriteRenderer>());
+      auto texture = Pattern(48);
+      texture->filterMode = eng::FilterMode::Bilinear;  // nearest texels at fractional places may flip either way
+      renderers.back()->SetSprite(eng::Sprite::Create(texture));
+      renderers.back()->SetSortingOrder(10 + i);
+      // Large ones hang from the top of the screen, where the layer is drawn first.
+      float top = size > 1 ? kH - 24 * size : 12.0f;
+      g->transform()->SetLocalPosition({10.0f + 14 * i, top + 9 * i});
+      g->transform()->SetLocalScale({size, size, 1});
+      loose.push_back(g->transform());
+    }
+    d.Frames(3);
+    for (int step = 0; step < 8; ++step) {
+      for (eng::Transform* t : loose) {
+        eng::Vec3 p = t->localPosition();
+        t->SetLocalPosition({p.x + 1.3f, p.y + 0.6f});
+      }
+      d.engine.Frame(1.0 / 60);
+      EXPECT_LE(d.engine.compositor().CompareWithFreshRender().largest, 2) << "moving, step " << step;
+    }
+    d.engine.Frame(1.0 / 60);
+    EXPECT_LE(d.engine.compositor().CompareWithFreshRender().largest, 2) << "stopped";
+    d.Frames(2);
+    for (eng::SpriteRenderer* r : renderers) r->SetColor({0.3f, 0.5f, 1, 1});
+    d.engine.Frame(1.0 / 60);
+    EXPECT_LE(d.engine.compositor().CompareWithFreshRender().largest, 2) << "recoloured";
+    d.Frames(12);
+    EXPECT_LE(d.engine.compositor().CompareWithFreshRender().largest, 2) << "recoloured, then still";
+    loose[0]->SetLocalPosition({4, 30});
+    d.engine.Frame(1.0 / 60);
+    eng::Compositor::FreshDifference diff = d.engine.compositor().CompareWithFreshRender();
+    EXPECT_LE(diff.largest, 2) << "one moved alone, at (" << diff.x << ", " << diff.y << ")";
+  }
 }
 
 TEST(CompositorZoomSteps, ACompareFindsAScreenThatWasNotRenderedAgain) {
