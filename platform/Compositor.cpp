@@ -252,6 +252,10 @@ std::shared_ptr<Texture2D> Compositor::ReadScreen() const {
 
 bool Compositor::screenChanged() const { return impl_->screenChanged; }
 
+bool Compositor::busy() const {
+  return std::any_of(impl_->views.begin(), impl_->views.end(), [](auto& v) { return v->busy(); });
+}
+
 Compositor::FreshDifference Compositor::CompareWithFreshRender() {
   Impl& m = *impl_;
   render::Picture screen = PictureOf(m.screen);

@@ -37,6 +37,9 @@ class Compositor {
   std::shared_ptr<Texture2D> ReadScreen() const;
   // True when the last Render() changed the screen picture.
   bool screenChanged() const;
+  // True while a camera's layer still has work left over several frames (a picture rebuilt in
+  // parts), so the next frame is due even though nothing moves.
+  bool busy() const;
 
   // How the screen differs from the cameras and overlays drawn afresh now, with nothing kept from
   // earlier frames: the largest difference of a channel, and a pixel (origin bottom-left) that has it.

@@ -220,7 +220,7 @@ double Engine::SecondsUntilNextFrame(double limit) const {
   if (frameRequested_ || !pendingLoads_.empty() || ComponentWaitsToStart()) return 0;
   if (!destroyObjects_.empty() || !destroyComponents_.empty()) return 0;
   if (input_.AnyFingerDown() || !input_.touches().empty() || input_.textInputActive()) return 0;
-  if (ChangeClock::Now() != drawnChange_ || compositor_->screenChanged()) return 0;
+  if (ChangeClock::Now() != drawnChange_ || compositor_->screenChanged() || compositor_->busy()) return 0;
   if (TweenRunner* tweens = TweenRunner::Current(); tweens && tweens->playingCount() > 0) return 0;
   double due = limit;
   for (const RunningRoutine& r : routines_) {
