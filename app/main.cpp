@@ -12,6 +12,7 @@
 #include "persistence/ExportCommand.h"
 #include "persistence/QuorvelIO.h"
 #include "platform/Application.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -72,6 +73,16 @@ int main(int argc, char** argv) {
     return eng::kExitSuccess;
   }
   eng::Log::SetLevel(options.logLevel);
+  // Taken before anything in the data folder is read or written, and held until the process ends.
+  eng::Application::SetDataPath(options.data);
+  eng::DataFolderLock lock;
+  switch (lock.Acquire(eng::Application::persistentDataPath(), error)) {
+    case eng::DataFolderLock::Outcome::Held: break;
+    case eng::DataFolderLock::Outcome::HeldByAnother: return Fail(eng::kExitFailure, error);
+    case eng::DataFolderLock::Outcome::Failed:
+      eng::Log::Warning("mandala: starting without the data folder's lock: " + error);
+      break;
+  }
   if (!options.clock.empty()) StartClockAt(options.clock);
   if (options.resources.empty()) options.resources = DefaultResourcesFolder(MANDALA_DEFAULT_RESOURCES);
   // A page that cannot open is a bad option, told before any window opens.

@@ -21,6 +21,12 @@ void FillDrawer::ActivateDrawer() { curColor = DrawerMain::Instance()->CurColor(
 
 void FillDrawer::ChangeColor() { curColor = DrawerMain::Instance()->CurColor(); }
 
+void FillDrawer::FinishFades() {
+  for (const eng::Ref<eng::GameObject>& area : fillObjects)
+    if (eng::GameObject* object = area.get())
+      if (fillArea* fill = object->GetComponent<fillArea>()) fill->FinishRunningFade();
+}
+
 void FillDrawer::ClearObjects() {
   eng::Log::Info("Fill: clearobjects");
   for (const eng::Ref<eng::GameObject>& area : fillObjects)

@@ -56,6 +56,10 @@ class FillDrawer : public Singleton<FillDrawer>, public IDrawer {
   // The work map becomes the line map with the first and last pixel of every row blocked.
   void initProcessColor(const std::vector<uint8_t>& lineMap);
 
+  // Every area shows its final colour now, as a fade would end: a picture taken of the canvas
+  // (a save) holds what the user sees once the fades are over.
+  void FinishFades();
+
   const std::vector<int16_t>& FillObjectIDForPixel() const { return fillObjectIDForPixel; }
   const std::vector<eng::Ref<eng::GameObject>>& FillObjects() const { return fillObjects; }
   const std::vector<uint8_t>& BoolProcessColor() const { return boolProcessColor; }

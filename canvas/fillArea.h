@@ -62,7 +62,6 @@ class fillArea : public eng::Component {
   void hideForUndo();
   // Every pixel outside the area becomes transparent.
   void maskWithFillArea(eng::Texture2D& fillTexture);
-
- private:
+  // The running fade, if any, jumps to its end.
   void FinishRunningFade();
 };

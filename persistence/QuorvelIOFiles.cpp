@@ -38,11 +38,30 @@ bool IsNotFound(const fs::FileError& error) { return error.code == ENOENT || err
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// Control bytes in a planted name must not break the log into several lines.
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+// The app never makes a symbolic link, so one in the data folder was planted; it is never followed,
+// and nothing outside the folder is read, listed or shown as the user's.
+bool IsPlantedLink(const std::string& absolute) {
+  if (!fs::IsSymbolicLink(absolute)) return false;
+  Warn("QuorvelIO: Refused the symbolic link " + Printable(absolute));
+  return true;
+}
+
 // Regular files below the folder whose names match; null after the two log lines.
 std::optional<std::vector<std::string>> ListMatching(std::string_view folderPath, const std::string& absolute,
                                                      std::string_view searchPattern, bool recursive) {
   fs::FileError error;
-  std::optional<std::vector<std::string>> paths = fs::List(absolute, error, {.recursive = recursive});
+  std::optional<std::vector<std::string>> paths;
+  if (IsPlantedLink(absolute)) error = {ELOOP, "is a symbolic link"};
+  else paths = fs::List(absolute, error, {.recursive = recursive});
+  if (paths) std::erase_if(*paths, IsPlantedLink);
   if (!paths) {
     Warn("QuorvelIO: Error getting filelist from: " + std::string(folderPath));
     Warn("QuorvelIO: Error getting filelist from msg: " + error.message);
@@ -209,7 +228,7 @@ bool QuorvelIO::WriteBytes(std::string_view path, std::span<const uint8_t> conte
 
 std::optional<std::vector<uint8_t>> QuorvelIO::ReadBytes(std::string_view path) {
   std::string absolute;
-  if (!ResolvePath(path, absolute)) return std::nullopt;
+  if (!ResolvePath(path, absolute) || IsPlantedLink(absolute)) return std::nullopt;
   std::vector<uint8_t> bytes;
   fs::FileError error;
   if (!fs::ReadFile(absolute, bytes, error)) {

@@ -2,6 +2,7 @@
 
 #include "persistence/QuorvelIO.h"
 #include "platform/Application.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace {
@@ -27,6 +28,28 @@ bool LeavesTheFolder(std::string_view path) {
     i = end + 1;
   }
   return false;
+}
+
+// Control bytes in a refused name must not break the log into several lines.
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+// The first folder between the data folder and the file that is a symbolic link (a link planted
+// there would carry writes and deletes outside the data folder), or empty. The data folder itself
+// may be a link: the user chose it.
+std::string FolderLinkOn(const std::string& root, const std::string& absolute) {
+  if (absolute.size() <= root.size() + 1 || !absolute.starts_with(root)) return {};
+  for (size_t slash = absolute.find('/', root.size() + 1); slash != std::string::npos;
+       slash = absolute.find('/', slash + 1)) {
+    std::string folder = absolute.substr(0, slash);
+    if (folder.back() == '/') continue;  // a doubled separator names the same folder
+    if (eng::fs::IsSymbolicLink(folder)) return folder;
+  }
+  return {};
 }
 
 }  // namespace
@@ -66,9 +89,13 @@ std::string QuorvelIO::RemovePathFromFilePath(std::string_view filePath) {
 
 bool QuorvelIO::ResolvePath(std::string_view path, std::string& absolute) {
   if (LeavesTheFolder(path)) {
-    eng::Log::Warning("QuorvelIO: Refused a path outside the data folder: " + std::string(path));
+    eng::Log::Warning("QuorvelIO: Refused a path outside the data folder: " + Printable(path));
     return false;
   }
   absolute = GetCombinedPath(AppRootDevicePath(), path);
+  if (std::string link = FolderLinkOn(AppRootDevicePath(), absolute); !link.empty()) {
+    eng::Log::Warning("QuorvelIO: Refused a path through the symbolic link " + Printable(link));
+    return false;
+  }
   return true;
 }

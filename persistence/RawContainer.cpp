@@ -243,17 +243,17 @@ std::shared_ptr<eng::Texture2D> TextureFromRawPixels(const QuorvelIO::RawTexture
   size_t expected = 0;
   if (!CheckRawTextureSize(stored, expected, reason)) return nullptr;
   if (!pixelsCompressed && !HasPixelBytes(stored, expected, reason)) return nullptr;
+  // Expanded before the texture is made, so a small file whose size fields claim a huge picture is
+  // refused by the frame's own size before that picture is allocated.
+  std::vector<uint8_t> expanded;
+  if (pixelsCompressed && !DecompressBuffer(stored.TextureRaw, expected, expanded, reason)) return nullptr;
+  const std::vector<uint8_t>& pixels = pixelsCompressed ? expanded : stored.TextureRaw;
   auto texture = eng::Texture2D::Create(stored.Width, stored.Height, *TextureFormatFromCode(stored.RawTextureFormat));
   if (!texture) {
     reason = "no texture of " + std::to_string(stored.Width) + " x " + std::to_string(stored.Height);
     return nullptr;
   }
-  std::span<uint8_t> pixels(texture->RawData(), texture->RawSize());
-  if (pixelsCompressed) {
-    if (!DecompressBuffer(stored.TextureRaw, pixels, reason)) return nullptr;
-  } else {
-    std::copy(stored.TextureRaw.begin(), stored.TextureRaw.end(), pixels.begin());
-  }
+  std::copy(pixels.begin(), pixels.end(), texture->RawData());
   texture->Apply();
   return texture;
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "canvas/CanvasBackground.h"
+#include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "catalogue/RemoteSettings.h"
@@ -120,6 +121,8 @@ bool SaveLoad::ProcessSaveDrawing(SaveInProgress& save) {
   }
   paint->filterMode = eng::FilterMode::Point;
 
+  // A fill fading in would be saved half-faded, and the save marks the drawing as saved.
+  if (FillDrawer* fill = FillDrawer::Instance()) fill->FinishFades();
   CanvasBackground* layers = CanvasBackground::Instance();
   LayerVisibility shown = LayerVisibility::Of(*layers);
   layers->SetVisibilityStampTextContainer(false);

@@ -3,8 +3,9 @@
 // them was written are they renamed over the drawing's files, "_share" last, so the gallery never
 // lists a drawing whose other files are missing, and then the files of the other picture form are
 // deleted. A failed save removes its own staged files and nothing else, so a reopened drawing keeps
-// its previous files byte for byte. Staged names end in "_tmp", which listings skip and the start of
-// the app sweeps away.
+// its previous files byte for byte; a rename failing midway puts back the files it had replaced,
+// and so does the next start after a kill in the middle of the renames. Staged names end in
+// "_tmp", which listings skip and the start of the app sweeps away.
 #pragma once
 
 #include <span>
@@ -18,6 +19,8 @@
 class SaveCommit {
  public:
   static inline const std::string STAGED_SUFFIX = "_saving_tmp";
+  // A drawing's file as it was before a commit replaced it, until the commit has ended.
+  static inline const std::string PREVIOUS_SUFFIX = "_previous_tmp";
 
   // `savePath` is P: the folder prefix of the drawing's kind and its base name.
   explicit SaveCommit(std::string savePath);
@@ -45,8 +48,9 @@ class SaveCommit {
   // Removes this save's staged files, once their writes have ended.
   void Discard();
 
-  // Deletes every file ending in "_tmp" in the root and the saving folders: at start no write runs,
-  // so each is left over from a save or write that was cut off. Returns how many were removed.
+  // At start, when no write runs: puts back the previous files a cut-off commit kept, then deletes
+  // every file ending in "_tmp" in the root and the saving folders, each left over from a save or
+  // write that was cut off. Returns how many were deleted.
   static int RemoveStaleTemporaries(const std::vector<std::string>& folders);
 
  private:

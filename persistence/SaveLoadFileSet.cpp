@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,23 @@ bool ContainsDigitGroups(std::string_view name, int groups, bool leadingUndersco
 
 constexpr std::string_view kShareMark = "_share";
 
+// How far a fresh drawing's time stamp may move on past drawings that already hold the earlier ones.
+constexpr int kMaxSecondsAhead = 3600;
+
+// Whether any file of the saved drawing P is on disk.
+bool NamesSavedDrawing(const std::string& p) {
+  const std::vector<std::string>& suffixes = SaveLoad::FilesOfSavedDrawing();
+  return std::any_of(suffixes.begin(), suffixes.end(), [&](const std::string& s) { return QuorvelIO::Exists(p + s); });
+}
+
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  std::replace_if(out.begin(), out.end(), IsControl, '?');
+  return out;
+}
 
 // A file a background or secure write has not yet renamed into place.
 bool IsWriteInProgress(std::string_view name) { return name.ends_with("_tmp"); }
@@ -147,16 +164,29 @@ std::string SaveLoad::GetColoringFileName(ColoringPageTypes coloringPageType, st
   }
 }
 
+// Two fresh drawings of one page saved within one second would share a base name and the second
+// would replace the first, so a taken time stamp moves on to the next free second.
 std::string SaveLoad::GetColoringFileName(ColoringPageTypes coloringPageType, std::string_view pageName) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
   static std::mt19937_64 random{std::random_device{}()};
-  return GetColoringFileName(coloringPageType, pageName, local,
-                             std::uniform_real_distribution<double>(0.0, 1.0)(random));
+  const double fraction = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+  const bool fresh = SavedKindOf(coloringPageType) != coloringPageType;
+  const std::string prefix = GetOriginalFolderBasedOnColoringType(SavedKindOf(coloringPageType));
+  std::time_t now = std::time(nullptr);
+  for (int ahead = 0;; ++ahead, ++now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name = GetColoringFileName(coloringPageType, pageName, local, fraction);
+    if (!fresh || ahead == kMaxSecondsAhead || !NamesSavedDrawing(prefix + name)) return name;
+  }
 }
 
 bool SaveLoad::IsSafeName(std::string_view name) {
+  // A control byte (a NUL from a stored setting, a line break in a planted file's name) names no
+  // drawing the app made, and would break the log line that tells of it.
+  if (std::any_of(name.begin(), name.end(), IsControl)) {
+    eng::Log::Warning("SaveLoad: Refused the name \"" + Printable(name) + "\": it holds control characters");
+    return false;
+  }
   bool refused = name.empty() || IsSeparator(name.front()) ||
                  (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])));
   for (size_t start = 0; !refused && start <= name.size();) {

@@ -329,6 +329,16 @@ void Close(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
+bool Link(const std::string& existing, const std::string& newName, FileError& error) {
+  if (KindOf(existing, false) != Kind::File) {
+    error = {EINVAL, "not a regular file"};
+    return false;
+  }
+  if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, newName.c_str(), 0) == 0) return true;
+  error = SystemError(errno);
+  return false;
+}
+
 bool Rename(const std::string& from, const std::string& to, bool replace, FileError& error) {
   if (replace) return CountedRename(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0, error);
   if (CountedRename(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE, error)) return true;
@@ -383,6 +393,11 @@ Kind KindOf(const std::string& path, bool followLinks) {
 
 bool IsFile(const std::string& path) { return KindOf(path) == Kind::File; }
 bool IsFolder(const std::string& path) { return KindOf(path) == Kind::Folder; }
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 std::optional<uint64_t> SizeOf(const std::string& path) {
   struct stat st;

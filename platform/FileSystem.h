@@ -73,6 +73,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, FileError& error);
 bool RenameAt(int folderFd, const std::string& from, const std::string& to, FileError& error);
 bool RemoveAt(int folderFd, const std::string& name, FileError& error);
 
+// A second name for an existing regular file (a hard link), never following a link at `existing`;
+// a rename over the first name then leaves the second holding the old bytes. Not a write: the
+// fault seam does not count it.
+bool Link(const std::string& existing, const std::string& newName, FileError& error);
 // Renames; with `replace` false an existing target is an error (EEXIST) rather than replaced.
 bool Rename(const std::string& from, const std::string& to, bool replace, FileError& error);
 // Removes a file (never a folder); a missing file counts as removed.
@@ -87,6 +91,8 @@ Kind KindOf(const std::string& path, bool followLinks = true);
 Kind KindOf(const std::string& path, FileError& error, bool followLinks = true);
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
+// Whether the entry itself is a symbolic link, whatever it points at.
+bool IsSymbolicLink(const std::string& path);
 std::optional<uint64_t> SizeOf(const std::string& path);
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path);
 // True when both paths name one existing file (the same path, or the same device and inode after

@@ -97,4 +97,41 @@ TEST_F(SaveCommitTest, StaleTemporariesAreSweptAtStartAndNothingElse) {
   EXPECT_TRUE(Listing("mystery").empty());
 }
 
+// What a kill between a commit's renames leaves: some files new, the rest and the second names of
+// all of them old. While the "_share" picture's second name is there, the start puts every file
+// back; once it is gone the renames had all been made, so the new files stay.
+TEST_F(SaveCommitTest, AKillAmidTheRenamesLeavesThePreviousSaveWhole) {
+  struct Case {
+    const char* what;
+    bool shareKept;
+    const char* expected;
+  };
+  const Case cases[] = {{"renames cut off", true, "old"}, {"renames all made", false, "new"}};
+  for (const Case& c : cases) {
+    for (const char* suffix : {".xml", "_text.xml", "_clean.raw", "_share.raw"}) {
+      bool renamed = std::string(suffix) != "_share.raw";
+      PutFile(std::string("page") + suffix, std::string(renamed ? "new" : "old") + suffix);
+      if (c.shareKept || renamed) PutFile(std::string("page") + suffix + SaveCommit::PREVIOUS_SUFFIX, std::string("old") + suffix);
+    }
+    if (!c.shareKept) PutFile("page_share.raw", "new_share.raw");
+    SaveCommit::RemoveStaleTemporaries(SaveLoad::SavingFolders());
+    for (const char* suffix : {".xml", "_text.xml", "_clean.raw", "_share.raw"})
+      EXPECT_EQ(FileText(std::string("page") + suffix), c.expected + std::string(suffix)) << c.what;
+    for (const std::string& name : Listing()) EXPECT_FALSE(name.ends_with("_tmp")) << c.what << ": " << name;
+  }
+}
+
+// A rename failing midway puts back the files already replaced.
+TEST_F(SaveCommitTest, ARenameFailingMidwayPutsBackTheReplacedFiles) {
+  PutOldDrawing("page");
+  SaveCommit commit("page");
+  StageDrawing(commit);
+  commit.WaitForWrites();
+  eng::fs::InjectFault(eng::fs::FaultOp::Rename, 4, EIO);  // the "_share" picture's, the last one
+  EXPECT_FALSE(commit.Commit({}));
+  for (const char* suffix : {".xml", "_text.xml", "_clean.raw", "_share.raw"})
+    EXPECT_EQ(FileText(std::string("page") + suffix), "old" + std::string(suffix));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"page.xml", "page_clean.raw", "page_share.raw", "page_text.xml"}));
+}
+
 }  // namespace

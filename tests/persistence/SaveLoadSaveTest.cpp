@@ -130,6 +130,18 @@ TEST_F(SaveTest, ThePictureFormReplacesTheRawForm) {
                                 {255, 0, 0, 255}));
 }
 
+// A fill fades in over a second; leaving at once must not save it half-faded, since the save marks
+// the drawing as saved and the full colour would never be written.
+TEST_F(SavingScene, ASaveDuringAFillsFadeKeepsItsFullColour) {
+  OpenRing();
+  FillPagePixel(100, 100, kBlue);
+  Frames(3);
+  Leave();
+  std::string name = OpenPage()->Name;
+  EXPECT_TRUE(canvas_test::Near(Picture(name + "_clean.raw")->GetPixel32(kPageLeft + 100, kPageBottom + 100),
+                                {0, 0, 255, 255}));
+}
+
 // A reopened drawing whose next save fails keeps its files as they were and stays open, unsaved.
 class FailedSaveTest : public SaveTest {
  protected:
