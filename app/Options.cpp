@@ -10,6 +10,7 @@
 
 #include "catalogue/DayCode.h"
 #include "chrome/SettingsTheme.h"
+#include "platform/RemoteConfig.h"
 #include "platform/Resources.h"
 #include "platform/Texture.h"
 #include "scenes/CanvasScriptCommands.h"
@@ -94,12 +95,24 @@ const std::map<std::string_view, Setter>& ValueOptions() {
        }},
       {"--clock",
        [](AppOptions& o, std::string_view v, std::string& error) {
-         if (v.size() == 19 && day_code::Parse(v)) {
-           o.clock = std::string(v);
+         // "2026-03-02T23:59:50" reads as "2026-03-02 23:59:50".
+         std::string time(v);
+         if (time.size() == 19 && time[10] == 'T') time[10] = ' ';
+         if (time.size() == 19 && day_code::Parse(time)) {
+           o.clock = time;
            return true;
          }
          error = "--clock wants a local time as \"yyyy-MM-dd HH:mm:ss\", found '" + std::string(v) + "'";
          return false;
+       }},
+      {"--remote-config",
+       [](AppOptions&, std::string_view v, std::string& error) {
+         if (v.empty() || eng::RemoteConfig::KindOf(v) == eng::RemoteConfig::SourceKind::Refused) {
+           error = "--remote-config wants an https:// URL or a local file, found '" + std::string(v) + "'";
+           return false;
+         }
+         eng::RemoteConfig::SetSourceOverride(std::string(v));
+         return true;
        }},
       {"--log-level",
        [](AppOptions& o, std::string_view v, std::string& error) {
@@ -189,8 +202,10 @@ const char* UsageText() {
          "  --data DIR         data folder (default: $XDG_DATA_HOME/com.tintrell.mandala)\n"
          "  --resources DIR    resources folder (default: the build's resources)\n"
          "  --seed N           seed for random choices\n"
-         "  --clock TIME       start the app's clock at the local time \"yyyy-MM-dd HH:mm:ss\"; it runs\n"
-         "                     on from there (on the virtual clock when headless)\n"
+         "  --clock TIME       start the app's clock at the local time \"yyyy-MM-dd HH:mm:ss\" (or with a T\n"
+         "                     between date and time); it runs on from there (on the virtual clock when\n"
+         "                     headless)\n"
+         "  --remote-config URL  fetch the remote settings from an https:// URL or a local file\n"
          "  --log-level LEVEL  info, warning, error or none (default: info)\n"
          "  --help             show this help\n"
          "\n"
