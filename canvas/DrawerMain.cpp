@@ -8,6 +8,7 @@
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
+#include "creator/MandalaCreator.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -137,6 +138,14 @@ void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
 }
 
+void DrawerMain::ChangeDrawingModeToMandalaCreator(bool on) {
+  if (!on) return;
+  SetActiveDrawingMode(DrawingModes::erase);
+  MandalaCreator* creator = MandalaCreator::InScene();
+  ActivateTool(creator ? creator->ActiveCreatorDrawingTool() : nullptr, false);
+  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+}
+
 void DrawerMain::SetFloodfillEnabled(bool status) {
   if (fillToolButton) fillToolButton->SetActive(status);
   if (!status && activeDrawer && activeDrawer == drawerFloodfill) {
@@ -206,6 +215,7 @@ void DrawerMain::ClearCanvas() {
 void DrawerMain::ClearObjects() {
   for (IDrawer* drawer : {drawerFloodfill, drawerSolidLine, drawerStampLine, drawerEraserLine, drawerText})
     if (drawer) drawer->ClearObjects();
+  if (MandalaCreator* creator = MandalaCreator::InScene()) creator->ClearObjects();
   clearUndoStack();
   sortingOrder["Background"] = 0;
   sortingOrder["Stamps"] = 0;

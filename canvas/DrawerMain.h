@@ -56,6 +56,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   void ChangeDrawingModeToStamp(bool on);
   void ChangeDrawingModeToText(bool on);
   void ChangeDrawingModeToEraser(bool on);
+  // The mandala creator's active tool takes the strokes; the mode reads as erasing.
+  void ChangeDrawingModeToMandalaCreator(bool on);
   void SetFloodfillEnabled(bool status);
   // The rainbow brush belongs to the line tool: erasing gives way to it.
   void ActivateRainbow();

@@ -5,6 +5,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/ZoomContainer.h"
 #include "canvas/fillArea.h"
+#include "creator/MandalaCreator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
@@ -32,6 +33,7 @@ void DrawerMain::UndoLastDraw() {
   if (undoStack.empty()) {
     boolCanvasClear = true;
     boolSaveNecessary = false;
+    if (MandalaCreator* creator = MandalaCreator::InScene()) creator->SetOkButtonStatus(false);
   }
 }
 
@@ -44,6 +46,8 @@ void DrawerMain::TakeBack(const UndoStackObject& entry) {
       UndoStackObject next = undoStack.back();
       undoStack.pop_back();
       TakeBack(next);
+    } else if (MandalaCreator* creator = MandalaCreator::InScene()) {
+      creator->undoLastLinePoints(entry.mandalaPointsUndoCounter);
     }
     return;
   }

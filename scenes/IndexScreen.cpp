@@ -44,6 +44,8 @@ using namespace canvas_ui;
 
 namespace {
 
+constexpr const char* kCreatorButton = "CreatorButton";
+
 // The large buttons, in the row's order.
 struct LargeButton {
   const char* name;
@@ -53,6 +55,7 @@ struct LargeButton {
 constexpr LargeButton kLargeButtons[] = {
     {SceneValues::INDEX_BUTTON_BLANK, style::ICON_BLANK_PAGE, "Index.BlankPage"},
     {SceneValues::INDEX_BUTTON_MYSTERY, style::ICON_MYSTERY_PAGE, "Index.MysteryPage"},
+    {kCreatorButton, style::ICON_CREATOR, "MyDesign.CreateTitle"},
     {SceneValues::INDEX_BUTTON_GALLERY, style::ICON_GALLERY, "Index.Gallery"},
 };
 
@@ -288,6 +291,9 @@ void OpenFromButton(const char* name) {
   } else if (which == SceneValues::INDEX_BUTTON_MYSTERY) {
     windows->BtnMysteryPage();
     Coloring::Instance()->ShowMysteryCanvas();
+  } else if (which == kCreatorButton) {
+    windows->BtnMandalaCreator();
+    Coloring::Instance()->ShowCreatorCanvas();
   } else if (which == SceneValues::INDEX_BUTTON_GALLERY) {
     windows->BtnSavedColoringPages();
   }
@@ -489,6 +495,7 @@ GameObject* IndexScreen::Build(eng::Scene& scene, Transform* uiRoot) {
   index->CategoryOverviewLayoutGroup = categories->transform();
   index->categoryBackButton = titleBar.back;
   index->MyWorkEmptyText = emptyText;
+  index->ShowCreatorCanvas = [] { Coloring::Instance()->ShowCreatorCanvas(); };
   index->ClearColoringPagesContainer = content->transform();
   index->CleanCategoriesScrollRect = overviewScroll;
   index->titleLocalize = titleBar.title;

@@ -13,6 +13,8 @@
 #include "platform/Scene.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/CanvasScriptCommands.h"
+#include "scenes/CreatorScreen.h"
+#include "scenes/CreatorScriptCommands.h"
 #include "scenes/LanguageScriptState.h"
 #include "scenes/SceneValues.h"
 #include "session/SetPerformance.h"
@@ -42,6 +44,7 @@ class MainCameraFit : public eng::Component {
 void MainScene::Register() {
   eng::SceneManager::Register(SceneValues::MAIN_SCENE_NAME, Build);
   CanvasScriptCommands::Register();
+  CreatorScriptCommands::Register();
   LanguageScriptState::Register();
 }
 
@@ -62,6 +65,7 @@ void MainScene::Build(eng::Scene& scene) {
   // Drags start at the same physical distance on every screen density.
   eng::GameObject::CreateIn(scene, "EventSystem")->AddComponent<SetDragTreshold>();
   CanvasScreen::Build(scene);
+  CreatorScreen::Build(scene);
   // After the canvas screen, whose managers saving listens to.
   auto* saving = eng::GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();
   saving->mainCamera = camera;

@@ -20,6 +20,7 @@
 #include "chrome/PopupManager.h"
 #include "colour/MainColorBarController.h"
 #include "core/SceneHelper.h"
+#include "creator/MandalaCreator.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
@@ -384,6 +385,33 @@ void Coloring::ShowClearCanvas() {
   windows->ActivateDrawingToolButton("Line", false);
   drawer->SetDrawingEnabled(true);
   currentDrawing->ColoringPage->ColoringPageType = ColoringPageTypes::CleanClearPage;
+  windows->BlockAllUserInput(false);
+  busyLoadingCanvasScreen = false;
+}
+
+void Coloring::ShowCreatorCanvas() {
+  eng::Log::Info("Test1: Show Creator Canvas start");
+  if (stillBusyWithOtherDrawing()) return;
+  eng::Log::Info("Test1: Show Creator Canvas not busy with other stuff: " + std::to_string(eng::Time::frameCount()));
+  MandalaCreator* creator = MandalaCreator::InScene();
+  if (!creator) {
+    eng::Log::Warning("Test1: Show Creator Canvas: the scene has no mandala creator");
+    return;
+  }
+  WindowManager* windows = WindowManager::Instance();
+  CanvasBackground* layers = CanvasBackground::Instance();
+  windows->BlockAllUserInput(true);
+  busyLoadingCanvasScreen = true;
+  prepareLoadingNewDrawing();
+  currentDrawing = std::make_unique<CurrentDrawingModel>();
+  currentDrawing->SetCurrentDrawingSize(ViewportSize());
+  layers->SetupCanvasSizesCurrentColoringPage(LineArtLayer(), ViewportSize());
+  creator->CreateAllPointsInLines();
+  windows->SwitchToPage(WindowManager::ScreenType::MandalCreator);
+  tempCleanColoringPage.reset();
+  layers->SetCleanColoringPageTexture(nullptr);
+  recordDrawingCorners();
+  DrawerMain::Instance()->SetDrawingEnabled(true);
   windows->BlockAllUserInput(false);
   busyLoadingCanvasScreen = false;
 }

@@ -30,6 +30,8 @@ class Coloring : public Singleton<Coloring> {
                            bool shouldCheckAlreadyBusy);
   void ShowClearCanvas();
   void ShowMysteryCanvas();
+  // The mandala creator on an empty design of the viewport's size.
+  void ShowCreatorCanvas();
 
   // One flag per canvas pixel (W * H, row 0 at the bottom): 1 where the page has line art.
   const std::vector<uint8_t>& BoolReadingColor() const { return boolReadingColor; }

@@ -152,6 +152,7 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
       SetCurrentScreenName(ScreenName::MandalaCreator);
       SetGuiForMandalaCreation(true);
       PlayTransition(TRIGGER_SHOW_CANVAS);
+      DrawerMain::Instance()->ChangeDrawingModeToMandalaCreator(true);
       HideWaitIndicator();
       break;
   }

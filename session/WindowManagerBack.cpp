@@ -4,6 +4,7 @@
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
 #include "colour/ShowExtendBar.h"
+#include "creator/MandalaCreator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -42,6 +43,8 @@ void WindowManager::PressBack(bool repeated) {
   if (activeScreen == ScreenType::canvas && extendBar && extendBar->IsShown()) extendBar->SetShown(false);
   else if (activeScreen == ScreenType::selectsaveddrawingpage) SwitchToPage(ScreenType::index);
   else if (activeScreen == ScreenType::selectcoloringpage && !categoryOpen) SwitchToPage(ScreenType::index);
+  else if (activeScreen == ScreenType::MandalCreator && MandalaCreator::InScene())
+    MandalaCreator::InScene()->handleHomeButtonWhenCreating();
   else if (onCanvas) CanvasToIndex();
   else if (categoryOpen) index->GoToCategoryOverview();
   else if (activeScreen == ScreenType::index) BackOnTheIndex(repeated);
