@@ -9,36 +9,15 @@
 #   elsewhere than tools/outlineart/openmoji.
 set -euo pipefail
 
-package=openmoji
-version=17.0.0
-tarball_sha256=55ee7d13485dec86e9f38c1f3a645a13382d33ff97c0cd845ee824b0aef45e68
-
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tool=fetch-outline-art
 list="$root/tools/outlineart/pages.tsv"
 dest="$root/tools/outlineart/openmoji"
-tarball=""
-
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --tarball) [ $# -ge 2 ] || { echo "fetch-outline-art: --tarball needs a file" >&2; exit 2; }; tarball="$2"; shift 2 ;;
-    --dest) [ $# -ge 2 ] || { echo "fetch-outline-art: --dest needs a folder" >&2; exit 2; }; dest="$2"; shift 2 ;;
-    *) echo "fetch-outline-art: unknown option $1" >&2; exit 2 ;;
-  esac
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-if [ -z "$tarball" ]; then
-  (cd "$work" && npm pack --silent "$package@$version" >/dev/null)
-  tarball="$work/$package-$version.tgz"
-fi
+# shellcheck source=tools/openmoji-package.sh
+source "$root/tools/openmoji-package.sh"
+openmoji_options "$@"
 # Nothing is written before the package is known to be the pinned one.
-if [ ! -f "$tarball" ] || ! echo "$tarball_sha256  $tarball" | sha256sum --check --quiet --status; then
-  echo "fetch-outline-art: $tarball does not match the pinned checksum of $package-$version.tgz" >&2
-  exit 1
-fi
-tar -xzf "$tarball" -C "$work"
+openmoji_unpack
 
 hexcodes="$(grep -v '^#' "$list" | cut -f3)"
 if [ -z "$hexcodes" ]; then
