@@ -29,15 +29,9 @@ bool ReadPlainlyAsSavedDrawing(const std::string& name) {
   return runs <= 1;
 }
 
-bool Hexcode(const std::string& s) {
-  if (s.empty() || s.size() > 8) return false;
-  for (char c : s) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
-}
+}  // namespace
 
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> TabFields(const std::string& line) {
   std::vector<std::string> fields;
   std::stringstream in(line);
   std::string field;
@@ -45,7 +39,13 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-}  // namespace
+bool IsHexcode(const std::string& s) {
+  if (s.empty() || s.size() > 8) return false;
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
 
 std::string DefaultPageListPath() { return std::string(OUTLINEART_SOURCE_DIR) + "/pages.tsv"; }
 
@@ -66,9 +66,9 @@ bool ReadPageList(const std::string& path, std::vector<OutlinePage>& pages) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f = Fields(line);
+    std::vector<std::string> f = TabFields(line);
     // Names and hexcodes become file names, so only plain ones are taken.
-    bool ok = f.size() == 4 && LowerName(f[0]) && ReadPlainlyAsSavedDrawing(f[0]) && !f[1].empty() && Hexcode(f[2]) &&
+    bool ok = f.size() == 4 && LowerName(f[0]) && ReadPlainlyAsSavedDrawing(f[0]) && !f[1].empty() && IsHexcode(f[2]) &&
               names.insert(f[0]).second;
     if (!ok) {
       std::fprintf(stderr,

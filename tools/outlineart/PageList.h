@@ -23,4 +23,9 @@ std::string ColourSvgPath(const std::string& artFolder, const OutlinePage& page)
 // saved drawings' names cannot misread), a category, a hexcode and an annotation.
 bool ReadPageList(const std::string& path, std::vector<OutlinePage>& pages);
 
+// The tab-separated fields of a list's row, and whether a field is an OpenMoji hexcode (upper-case
+// hex digits), for the lists of both generators.
+std::vector<std::string> TabFields(const std::string& line);
+bool IsHexcode(const std::string& s);
+
 }  // namespace outlineart

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "outlineart/PageList.h"
+
 namespace stampsheets {
 
 namespace {
@@ -30,22 +32,6 @@ bool SheetPath(const std::string& s) {
   return parts > 0 && s.back() != '/';
 }
 
-bool Hexcode(const std::string& s) {
-  if (s.empty() || s.size() > 8) return false;
-  for (char c : s) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, '\t')) fields.push_back(field);
-  return fields;
-}
-
 }  // namespace
 
 std::string DefaultStampListPath() { return std::string(STAMPSHEETS_SOURCE_DIR) + "/stamps.tsv"; }
@@ -67,8 +53,8 @@ bool ReadStampList(const std::string& path, std::vector<StampEntry>& entries) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f = Fields(line);
-    bool ok = f.size() == 4 && SheetPath(f[0]) && PlainName(f[1]) && Hexcode(f[2]) && names.insert(f[1]).second;
+    std::vector<std::string> f = outlineart::TabFields(line);
+    bool ok = f.size() == 4 && SheetPath(f[0]) && PlainName(f[1]) && outlineart::IsHexcode(f[2]) && names.insert(f[1]).second;
     if (!ok) {
       std::fprintf(stderr,
                    "stampsheets: %s:%d is not a row of a sheet path, a new sprite name, a hexcode and an annotation\n",
