@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/render/CameraView.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/MainScene.h"
 #include "session/Coloring.h"
@@ -196,9 +197,12 @@ void RunScenario(benchmark::State& state, const Scenario& scenario, ScreenSize s
   int used = threads > 0 ? threads : s.defaultThreads;
   engine.compositor().SetThreadCount(used);
   FrameTimes times;
+  int64_t fadePixels = eng::render::CameraView::FadePixelsDrawn();
   for (auto _ : state) scenario.run(s, times);
   Frames(engine, 30);
   bench::SetFrameCounters(state, times);
+  // Layer pixels drawn once for fades instead of redrawn in each of their frames.
+  state.counters["fade_pixels"] = static_cast<double>(eng::render::CameraView::FadePixelsDrawn() - fadePixels);
   state.counters["fill_areas"] = areas;
   state.counters["threads"] = used;
   eng::Vec2Int canvas = Coloring::Instance()->CurrentDrawing()->DrawingSizeInt;

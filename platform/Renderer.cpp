@@ -37,6 +37,8 @@ void Renderer::OnDisable() {
   MarkChanged();
 }
 
-void Renderer::MarkChanged() { changed_ = ChangeClock::Tick(); }
+void Renderer::MarkChanged() { changed_ = shapeChanged_ = ChangeClock::Tick(); }
+
+void Renderer::MarkTintChanged() { changed_ = ChangeClock::Tick(); }
 
 }  // namespace eng

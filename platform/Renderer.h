@@ -40,6 +40,11 @@ class Renderer : public Component {
   virtual bool DrawsOpaque() const { return false; }
   // Whether Draw may run on a compositor thread (it must then touch only the context and prepared data).
   virtual bool DrawsOffMainThread() const { return false; }
+  // Whether every change since `stamp` was to the colour Draw multiplies its picture by, so that
+  // DrawUntinted's picture multiplied by tint() stands in for Draw (a fade resamples nothing).
+  virtual bool OnlyTintChangedSince(uint64_t /*stamp*/) const { return false; }
+  virtual Color tint() const { return Color::White(); }
+  virtual void DrawUntinted(RenderContext& context) const { Draw(context); }
 
   bool WantsUpdate() const override { return false; }
   void OnEnable() override;
@@ -47,7 +52,10 @@ class Renderer : public Component {
 
  protected:
   void MarkChanged();
+  // A change of the tint alone: what Draw covers and the picture it multiplies stay as they were.
+  void MarkTintChanged();
   uint64_t changed_ = 1;
+  uint64_t shapeChanged_ = 1;  // the last change that was not the tint's alone
 
  private:
   std::string sortingLayerName_ = "Default";

@@ -13,7 +13,7 @@ void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
 void SpriteRenderer::SetColor(const Color& color) {
   if (color == color_) return;
   color_ = color;
-  MarkChanged();
+  MarkTintChanged();
 }
 
 void SpriteRenderer::SetFlip(bool x, bool y) {
@@ -36,6 +36,16 @@ void SpriteRenderer::Draw(RenderContext& context) const {
   Rect local;
   if (!LocalBounds(local)) return;
   context.DrawTexture(*sprite_->texture(), sprite_->rect(), local, color_, flipX_, flipY_);
+}
+
+void SpriteRenderer::DrawUntinted(RenderContext& context) const {
+  Rect local;
+  if (!LocalBounds(local)) return;
+  context.DrawTexture(*sprite_->texture(), sprite_->rect(), local, Color::White(), flipX_, flipY_);
+}
+
+bool SpriteRenderer::OnlyTintChangedSince(uint64_t stamp) const {
+  return shapeChanged_ <= stamp && !(sprite_ && sprite_->texture()->version() > stamp);
 }
 
 bool SpriteRenderer::ChangedSince(uint64_t stamp) const {

@@ -24,6 +24,9 @@ class SpriteRenderer : public Renderer {
   void PrepareDraw() const override;
   bool DrawsOffMainThread() const override { return true; }
   bool DrawsOpaque() const override;
+  bool OnlyTintChangedSince(uint64_t stamp) const override;
+  Color tint() const override { return color_; }
+  void DrawUntinted(RenderContext& context) const override;
 
  private:
   std::shared_ptr<Sprite> sprite_;

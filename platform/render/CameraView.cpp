@@ -10,11 +10,16 @@
 // its whole picture every frame and pay a copy on top, so it is drawn straight onto the screen
 // until it stands still; its picture is then drawn again a part a frame, the items still drawn
 // straight, and shown once whole.
+// An item in a layer whose tint alone changes (a fill area fading in) would redraw its rectangle of
+// the picture, every item there resampled, in each frame of the fade: instead what lies under it,
+// the item untinted and what lies over it are drawn once into pictures of that rectangle and mixed
+// with the tint each frame; the rectangle is drawn afresh once the tint stands still.
 // Steps of a frame: CollectItems, FindAnchors, FormRuns (PlaceLayer, MeasureLevels), DiffItems,
-// SettleLayers; then RedrawLayers and Draw.
+// SettleFades, SettleLayers; then RedrawLayers (MixFades) and Draw.
 #include "platform/render/CameraView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Camera.h"
@@ -22,8 +27,10 @@
 #include "platform/RenderContext.h"
 #include "platform/Renderer.h"
 #include "platform/render/Blit.h"
+#include "platform/render/BlitKernels.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/LayerLevels.h"
 #include "platform/render/ThreadPool.h"
 
 namespace eng::render {
@@ -37,6 +44,10 @@ constexpr double kKeepBelow = 0.6;
 constexpr double kKeepAbove = 1.7;
 constexpr int64_t kMinLayerPixels = 4 << 20;
 constexpr int kLayerTargetsMax = 4;  // a layer may hold up to this many screens of pixels
+// A fade keeps three pictures of its rectangle; a larger one is redrawn each frame instead.
+constexpr int64_t kFadePixelsMax = 2 << 20;
+
+std::atomic<int64_t> fadePixelsDrawn{0};
 
 // The same composition as Transform::LocalToWorld, so unchanged values give identical matrices.
 Affine2D LocalMatrix(const Transform& t) {
@@ -51,17 +62,12 @@ double PickResolution(double shownScale) {
 
 Affine2D AnchorToWorld(const Transform* anchor) { return anchor ? anchor->LocalToWorld() : Affine2D{}; }
 
-// Anchor units (y up) to the pixel grid of resolution k: rows top-down, the anchor's origin at 0.
-Box ToGrid(const Box& b, double k) { return {b.x0 * k, -b.y1 * k, b.x1 * k, -b.y0 * k}; }
-
 // `inner` grown by the same amount on every side to about `cap` pixels, within `bounds`.
 RectInt GrowWithin(RectInt inner, RectInt bounds, int64_t cap) {
   double w = inner.width, h = inner.height;
   double m = (std::sqrt((w + h) * (w + h) + 4 * (static_cast<double>(cap) - w * h)) - (w + h)) / 4;
   return RectInt::Intersect(Expand(inner, std::max(0, static_cast<int>(m))), bounds);
 }
-
-RectInt Shifted(RectInt r, int dx, int dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
 
 bool SameBox(const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
 
@@ -103,71 +109,6 @@ struct CameraView::Run {
 
   // The layer whose picture is on the target: a layer still being built leaves its items drawn directly.
   Layer* shownLayer() const;
-};
-
-// A picture of a layer's items at one resolution over a region of its grid.
-struct CameraView::Level {
-  double resolution = 0;  // pixels per anchor unit; 0: no picture
-  RectInt region;         // on the grid (ToGrid)
-  std::unique_ptr<uint32_t[]> pixels;
-  int64_t capacity = 0;
-  DirtyRegion dirty;            // its pixels to redraw this frame, rows top-down
-  DirtyRegion pending;          // its pixels not drawn yet
-  std::vector<RectInt> bounds;  // the run's items' footprints, this frame
-  std::vector<RectInt> covers;  // what they hide, being opaque
-  RectInt cover;                // the largest of those
-
-  bool exists() const { return resolution > 0; }
-  RectInt rect() const { return {0, 0, region.width, region.height}; }
-  Affine2D anchorToLevel() const {
-    return {resolution, 0, 0, -resolution, -static_cast<double>(region.x), -static_cast<double>(region.y)};
-  }
-  Picture picture() const {
-    return {reinterpret_cast<uint8_t*>(pixels.get()), region.width, region.height, region.width * 4};
-  }
-  RectInt PixelsOf(const Box& inAnchor) const {
-    if (inAnchor.Empty()) return {};
-    return RectInt::Intersect(Shifted(Outer(ToGrid(inAnchor, resolution), 1), -region.x, -region.y), rect());
-  }
-  bool Serves(double k, RectInt needed) const { return resolution == k && Contains(region, needed); }
-
-  // A picture of `grid` at `k`, all of it still to draw; what `old` holds of it at the same
-  // resolution is copied over instead.
-  void Make(double k, RectInt grid, const Level* old) {
-    resolution = k;
-    region = grid;
-    if (capacity < Area(grid)) {
-      pixels = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(Area(grid)));
-      capacity = Area(grid);
-    }
-    dirty.Clear();
-    pending.Clear();
-    RectInt shared = old && old->resolution == k ? RectInt::Intersect(old->region, grid) : RectInt{};
-    pending.AddOutside(rect(), Shifted(shared, -grid.x, -grid.y));
-    for (int y = shared.y; y < shared.yMax(); ++y)
-      std::copy_n(old->picture().Row(y - old->region.y) + (shared.x - old->region.x), shared.width,
-                  picture().Row(y - grid.y) + (shared.x - grid.x));
-    if (!shared.Empty())
-      for (const RectInt& r : old->pending.rects())
-        pending.Add(RectInt::Intersect(Shifted(r, old->region.x - grid.x, old->region.y - grid.y),
-                                       Shifted(shared, -grid.x, -grid.y)));
-  }
-  // Keeping the buffer spares the next picture its allocation while a zoom goes on.
-  void Drop(bool keepBuffer = false) {
-    resolution = 0;
-    region = {};
-    if (!keepBuffer) {
-      pixels.reset();
-      capacity = 0;
-    }
-    dirty.Clear();
-    pending.Clear();
-  }
-  // What is still to draw is drawn in this frame.
-  void Finish() {
-    for (const RectInt& r : pending.rects()) dirty.Add(r);
-    pending.Clear();
-  }
 };
 
 struct CameraView::Layer {
@@ -230,8 +171,11 @@ void CameraView::Update(const Camera& camera, const std::vector<Renderer*>& rend
   FindAnchors();
   FormRuns(target);
   DiffItems(since, dirty);
+  SettleFades(dirty);
   SettleLayers(dirty, target);
 }
+
+int64_t CameraView::FadePixelsDrawn() { return fadePixelsDrawn.load(std::memory_order_relaxed); }
 
 void CameraView::CollectItems(const Camera& camera, const std::vector<Renderer*>& renderers) {
   CollectDrawList(renderers, camera.cullingMask(), drawList_);
@@ -516,6 +460,7 @@ CameraView::Item* CameraView::Previous(uint64_t id) {
 }
 
 void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
+  tinted_.clear();
   for (const Item& item : items_) {
     Item* before = Previous(item.id);
     // A layer built while its items were drawn directly holds them already once it is shown.
@@ -526,6 +471,11 @@ void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
                   (item.layerId ? before->toAnchor == item.toAnchor : before->toTarget == item.toTarget);
     if (before) before->matched = true;
     if (placed && !item.renderer->ChangedSince(since)) continue;
+    if (placed && item.visible && item.layerId && !item.buildingLayer &&
+        item.renderer->OnlyTintChangedSince(since)) {
+      tinted_.push_back(static_cast<int>(&item - items_.data()));
+      continue;
+    }
     // Kept in place, a renderer that knows where it changed redraws only there (a growing stroke's tail).
     Rect changed;
     if (placed && item.visible && item.renderer->ChangedRect(since, changed)) {
@@ -540,6 +490,76 @@ void CameraView::DiffItems(uint64_t since, DirtyRegion& dirty) {
   }
   for (const Item& gone : previous_)
     if (!gone.matched) DirtyWhereDrawn(gone, dirty);
+}
+
+// A layer's tinted items become fades when their rectangles meet no other change of the picture;
+// the others, and fades whose tint stood still, are redrawn as any change is.
+void CameraView::SettleFades(DirtyRegion& dirty) {
+  std::vector<Fade> wanted;
+  for (auto& l : layers_) {
+    Layer& layer = *l;
+    Level& level = layer.shown;
+    bool mixes = layer.used && !layer.building && !layer.next.exists() && level.exists();
+    wanted.clear();
+    for (int i : tinted_) {
+      const Item& item = items_[static_cast<size_t>(i)];
+      if (item.layerId != layer.id) continue;
+      RectInt rect = mixes ? RectInt::Intersect(level.bounds[static_cast<size_t>(i - layer.first)], level.rect())
+                           : RectInt{};
+      if (!mixes || rect.Empty() || Area(rect) > kFadePixelsMax) {
+        DirtyWhereDrawn(item, dirty);
+        continue;
+      }
+      Fade f;
+      f.id = item.id;
+      f.index = i;
+      f.rect = rect;
+      Color tint = item.renderer->tint();
+      f.tint = tint == Color::White() ? 0xFFFFFFFFu : PremultipliedArgb(tint);
+      wanted.push_back(std::move(f));
+    }
+    auto meetsDirty = [&](RectInt r) {
+      for (const RectInt& d : level.dirty.rects())
+        if (!RectInt::Intersect(d, r).Empty()) return true;
+      return false;
+    };
+    for (bool again = true; again;) {
+      again = false;
+      for (size_t k = 0; k < level.fades.size();) {
+        const Fade& old = level.fades[k];
+        bool goesOn = std::any_of(wanted.begin(), wanted.end(),
+                                  [&](const Fade& w) { return w.id == old.id && w.rect == old.rect; });
+        if (goesOn) {
+          ++k;
+          continue;
+        }
+        level.dirty.Add(old.rect);
+        level.fades.erase(level.fades.begin() + static_cast<ptrdiff_t>(k));
+        again = true;
+      }
+      for (size_t k = 0; k < wanted.size();) {
+        bool meets = meetsDirty(wanted[k].rect);
+        for (size_t j = 0; j < wanted.size() && !meets; ++j)
+          meets = j != k && !RectInt::Intersect(wanted[j].rect, wanted[k].rect).Empty();
+        if (!meets) {
+          ++k;
+          continue;
+        }
+        level.dirty.Add(wanted[k].rect);
+        wanted.erase(wanted.begin() + static_cast<ptrdiff_t>(k));
+        again = true;
+      }
+    }
+    for (Fade& w : wanted) {
+      auto old = std::find_if(level.fades.begin(), level.fades.end(), [&](const Fade& f) { return f.id == w.id; });
+      if (old != level.fades.end()) {
+        old->index = w.index;
+        old->tint = w.tint;
+      } else {
+        level.fades.push_back(std::move(w));
+      }
+    }
+  }
 }
 
 void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
@@ -558,6 +578,8 @@ void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
     } else {
       for (const RectInt& r : layer.shown.dirty.rects())
         dirty.Add(RectInt::Intersect(Outer(Map(layer.layerToTarget, r), 2), target));
+      for (const Fade& f : layer.shown.fades)
+        dirty.Add(RectInt::Intersect(Outer(Map(layer.layerToTarget, f.rect), 2), target));
     }
     layer.shownToTarget = layer.layerToTarget;
     layer.shownBounds = layer.targetBounds;
@@ -567,14 +589,16 @@ void CameraView::SettleLayers(DirtyRegion& dirty, RectInt target) {
 }
 
 bool CameraView::busy() const {
+  // A fade's rectangle is drawn afresh in the first frame its tint stands still.
   for (const auto& l : layers_)
-    if (l->moved || l->next.exists()) return true;
+    if (l->moved || l->next.exists() || !l->shown.fades.empty()) return true;
   return false;
 }
 
 void CameraView::RedrawLayers(ThreadPool& pool) {
   for (auto& l : layers_) {
     RedrawLevel(*l, l->shown, pool, false);
+    MixFades(*l, l->shown, pool);
     // A moving layer spends the frame on showing what it has; the new picture is drawn once it stops.
     if (l->next.exists()) RedrawLevel(*l, l->next, pool, !l->moved);
   }
@@ -606,6 +630,58 @@ void CameraView::RedrawLevel(Layer& layer, Level& level, ThreadPool& pool, bool 
     });
   }
   level.dirty.Clear();
+}
+
+void CameraView::MixFades(Layer& layer, Level& level, ThreadPool& pool) {
+  Picture picture = level.picture();
+  Affine2D anchorToLevel = level.anchorToLevel();
+  auto covers = [&](int i) -> const RectInt& { return level.covers[static_cast<size_t>(i - layer.first)]; };
+  for (Fade& f : level.fades) {
+    Affine2D levelToFade = Affine2D::Translation(-f.rect.x, -f.rect.y) * anchorToLevel;
+    // Items [from, to) into `into`, over transparency, for the band's pixels.
+    auto drawItems = [&](Picture into, RectInt band, int from, int to, bool untinted) {
+      RectInt local = Shifted(band, -f.rect.x, -f.rect.y);
+      FillRect(into, local, 0);
+      RenderContext context(into.data, into.width, into.height, into.stride, local);
+      for (int i = from; i < to; ++i) {
+        const Item& item = items_[static_cast<size_t>(i)];
+        if (!item.visible || RectInt::Intersect(level.bounds[static_cast<size_t>(i - layer.first)], band).Empty())
+          continue;
+        context.SetMatrix(levelToFade * item.toAnchor);
+        if (untinted) item.renderer->DrawUntinted(context);
+        else item.renderer->Draw(context);
+      }
+    };
+    if (!f.made) {
+      size_t n = static_cast<size_t>(Area(f.rect));
+      f.below.resize(n);
+      f.item.resize(n);
+      f.above.resize(n);
+      ForEachBand(pool, f.rect, offMainThread_, [&](RectInt band) {
+        int first = layer.first;
+        for (int i = f.index - 1; i >= layer.first; --i)
+          if (Contains(covers(i), band)) {
+            first = i;
+            break;
+          }
+        drawItems(f.Of(f.below), band, first, f.index, false);
+        drawItems(f.Of(f.item), band, f.index, f.index + 1, true);
+        drawItems(f.Of(f.above), band, f.index + 1, layer.first + layer.count, false);
+      });
+      f.made = true;
+      fadePixelsDrawn.fetch_add(3 * Area(f.rect), std::memory_order_relaxed);
+    }
+    ForEachBand(pool, f.rect, offMainThread_, [&](RectInt band) {
+      for (int y = band.y; y < band.yMax(); ++y) {
+        size_t at = static_cast<size_t>(y - f.rect.y) * static_cast<size_t>(f.rect.width);
+        uint32_t* row = picture.Row(y) + f.rect.x;
+        std::copy_n(f.below.data() + at, f.rect.width, row);
+        if (f.tint == 0xFFFFFFFFu) kernels::Over(row, f.item.data() + at, f.rect.width);
+        else kernels::TintOver(row, f.item.data() + at, f.rect.width, f.tint);
+        kernels::Over(row, f.above.data() + at, f.rect.width);
+      }
+    });
+  }
 }
 
 void CameraView::Draw(const Picture& target, RectInt clip) const {

@@ -4,7 +4,8 @@
 // resolution near the one it is shown at; when only the anchor or the camera moves or zooms, the
 // layer is reused and shown with one scaled draw, and when one item changes only its rectangle of
 // the layer is redrawn. A layer that needs a new resolution keeps showing the old one while the new
-// picture is drawn a part a frame.
+// picture is drawn a part a frame. An item whose tint alone changes (a fade) is mixed into its layer
+// each frame from pictures of its rectangle drawn once (LayerLevels.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ class Transform;
 namespace eng::render {
 
 class ThreadPool;
+struct LayerLevel;
+struct LayerFade;
 
 class CameraView {
  public:
@@ -48,16 +51,20 @@ class CameraView {
   bool clears() const;
   // Whether Draw and RedrawLayers may run on the compositor's threads.
   bool drawsOffMainThread() const { return offMainThread_; }
-  // Whether a layer's next picture is still being drawn, so later frames have work even when the
-  // scene stands still.
+  // Whether a layer's next picture is still being drawn or a fade's rectangle is still to be drawn
+  // afresh, so later frames have work even when the scene stands still.
   bool busy() const;
   // Layer pixels each thread draws a frame for pictures that are not shown yet.
   static constexpr int64_t kPendingPixelsPerThread = 160 * 1024;
+  // Pixels drawn so far, in every view, into the pictures a fade mixes: a fade that resamples its
+  // pictures once adds to it in its first frame only.
+  static int64_t FadePixelsDrawn();
 
  private:
   struct Item;
   struct Run;
-  struct Level;
+  using Level = LayerLevel;
+  using Fade = LayerFade;
   struct Layer;
 
   void CollectItems(const Camera& camera, const std::vector<Renderer*>& renderers);
@@ -72,6 +79,8 @@ class CameraView {
   void DirtyWhereDrawn(const Item& item, DirtyRegion& dirty);
   void DirtyWhereDrawn(uint64_t layerId, RectInt bounds, const Box& inAnchor, DirtyRegion& dirty);
   void RedrawLevel(Layer& layer, Level& level, ThreadPool& pool, bool withPending);
+  void SettleFades(DirtyRegion& dirty);
+  void MixFades(Layer& layer, Level& level, ThreadPool& pool);
   void SettleLayers(DirtyRegion& dirty, RectInt target);
   Layer* FindLayer(uint64_t id) const;
   bool CameraChanged(const Camera& camera, RectInt target) const;
@@ -89,6 +98,7 @@ class CameraView {
   std::vector<const Renderer*> drawList_;
   std::vector<Run> runs_;
   std::vector<std::unique_ptr<Layer>> layers_;
+  std::vector<int> tinted_;  // items in a layer whose tint alone changed this frame
   std::unordered_map<const Transform*, int> subtreeItems_;
   struct AnchorSpan {
     int first = 0;
