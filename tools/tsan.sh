@@ -13,5 +13,5 @@ ninja -C build/tsan -j "$jobs" tests_platform tests_persistence
 
 echo "== test build/tsan"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-build/tsan/tests_platform --gtest_brief=1 --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*'
+build/tsan/tests_platform --gtest_brief=1 --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*:FadeOnce*:ThreadCount*'
 build/tsan/tests_persistence --gtest_brief=1 --gtest_filter='RawFileWriter*:RawFileWriting*'
