@@ -495,6 +495,8 @@ GameObject* IndexScreen::Build(eng::Scene& scene, Transform* uiRoot) {
   index->CategoryOverviewLayoutGroup = categories->transform();
   index->categoryBackButton = titleBar.back;
   index->MyWorkEmptyText = emptyText;
+  // The own designs' picture until there is a design, and the picture of the tile that makes one.
+  index->_myDesignIcon = eng::SvgImage::RenderIconSprite(style::ICON_CREATOR, 512, 0.3f, style::ACCENT);
   index->ShowCreatorCanvas = [] { Coloring::Instance()->ShowCreatorCanvas(); };
   index->ClearColoringPagesContainer = content->transform();
   index->CleanCategoriesScrollRect = overviewScroll;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/RenderContext.h"
 #include "platform/Resources.h"
+#include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/ui/ShapeTextures.h"
 #include "platform/ui/SurfaceTexture.h"
@@ -106,6 +108,32 @@ bool SvgImage::LoadSvg(const std::string& resourcePath) {
     return false;
   }
   return SetSvg(*text);
+}
+
+std::shared_ptr<Sprite> SvgImage::RenderIconSprite(const std::string& resourcePath, int size, float margin,
+                                                   Color color) {
+  std::optional<std::string> text = Resources::LoadText(resourcePath);
+  std::shared_ptr<SvgDocument> document = text ? Parse(*text) : nullptr;
+  if (!document || size <= 0) {
+    Log::Warning("SvgImage: no icon picture for " + resourcePath);
+    return nullptr;
+  }
+  int inset = static_cast<int>(std::lround(size * std::clamp(margin, 0.0f, 0.45f)));
+  int inner = size - 2 * inset;
+  std::shared_ptr<Texture2D> icon = document->Render(inner, inner);
+  auto picture = Texture2D::Create(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) picture->SetPixel(x, y, Color::Clear());
+  if (icon) {
+    // The icon is drawn white where it uses currentColor, so its alpha carries the shape.
+    for (int y = 0; y < inner; ++y)
+      for (int x = 0; x < inner; ++x) {
+        Color c = icon->GetPixel(x, y);
+        picture->SetPixel(x + inset, y + inset, Color(color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a));
+      }
+  }
+  picture->Apply();
+  return Sprite::Create(picture);
 }
 
 void SvgImage::SetPreserveAspect(bool value) {

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Sprite;
 class SvgDocument;
 class Texture2D;
 
@@ -27,6 +28,11 @@ class SvgImage : public Graphic, public LayoutSource {
   void SetPreserveAspect(bool value);
   // The document's own size in pixels (its width and height, or its view box).
   Vec2 intrinsicSize() const;
+
+  // A picture of an icon from the packed resources for places that show sprites (a tile's
+  // picture): `size` pixels square, the icon inset by `margin` of the size on each side and painted
+  // in `color` where it uses currentColor. Null, with one log line, when it cannot be read.
+  static std::shared_ptr<Sprite> RenderIconSprite(const std::string& resourcePath, int size, float margin, Color color);
 
   void Draw(RenderContext& context, float groupAlpha) override;
   float preferredWidth() const override { return intrinsicSize().x; }
