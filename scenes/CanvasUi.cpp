@@ -5,6 +5,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SvgImage.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneValues.h"
@@ -156,6 +157,32 @@ ConfirmationPopup Confirmation(const std::string& panelName, Transform* root, co
   eng::Button* cancel = button(texts.cancelName, texts.cancelLabel, -half, false);
   eng::Button* confirm = button(texts.confirmName, texts.confirmLabel, half, true);
   return {panel, cancel, confirm};
+}
+
+eng::Slider* AccentSlider(eng::GameObject* object, float rowHeight) {
+  Panel(object, eng::Color::Clear());
+  auto* slider = object->AddComponent<eng::Slider>();
+  eng::GameObject* track =
+      Place("Track", object->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {0, style::SLIDER_TRACK});
+  track->transform()->SetAnchors({0, 0.5f}, {1, 0.5f});
+  Panel(track, style::DIVIDER, style::SLIDER_TRACK / 2)->SetRaycastTarget(false);
+  eng::GameObject* fillArea = Fill("FillArea", track->transform());
+  eng::Image* fill = Panel(Fill("Fill", fillArea->transform()), style::ACCENT, style::SLIDER_TRACK / 2);
+  fill->SetRaycastTarget(false);
+  eng::GameObject* handleArea =
+      Fill("HandleSlideArea", object->transform(), {style::SLIDER_KNOB / 2, 0}, {style::SLIDER_KNOB / 2, 0});
+  // The slider stretches the handle over the row's height; the size delta brings it to a round knob.
+  eng::GameObject* handle = Place("Handle", handleArea->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                                  {style::SLIDER_KNOB, style::SLIDER_KNOB - rowHeight});
+  eng::Image* knob = Panel(handle, style::SURFACE, style::SLIDER_KNOB / 2);
+  knob->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_FLOATING.alpha},
+                   {0, style::SHADOW_FLOATING.offsetY},
+                   style::SHADOW_FLOATING.blur});
+  slider->SetFillRect(fill->transform());
+  slider->SetHandleRect(handle->transform());
+  slider->SetTargetGraphic(knob);
+  slider->SetWholeNumbers(true);
+  return slider;
 }
 
 }  // namespace canvas_ui

@@ -11,6 +11,7 @@ namespace eng {
 class Button;
 class GameObject;
 class Image;
+class Slider;
 class SvgImage;
 class Text;
 class Transform;
@@ -34,6 +35,10 @@ eng::Button* IconButton(const std::string& name, eng::Transform* parent, eng::Ve
                         const char* icon, eng::SvgImage** iconOut = nullptr);
 // A pill button with a label, filling the given rectangle.
 eng::Button* PillButton(const std::string& name, eng::GameObject* object, const std::string& label, bool primary);
+
+// A slider in the app's style on `object` (a row `rowHeight` high): a thin track filled in the
+// accent colour up to a round floating knob, moving in whole numbers. The caller sets its range.
+eng::Slider* AccentSlider(eng::GameObject* object, float rowHeight);
 
 // A confirmation popup: the dimmed panel `panelName` under `root`, holding a card with a title, a
 // message and two pill buttons, the cancelling one at the left and the confirming one, primary, at

@@ -144,26 +144,7 @@ void ToolToggle(const ToolEntry& entry, Transform* row, eng::ToggleGroup* group)
 void BuildSegmentSlider(Transform* row, MandalaCreator* creator) {
   const float left = style::SCREEN_MARGIN, right = style::BAR_PADDING_X + kNumberWidth;
   GameObject* sliderObject = Fill("SegmentSlider", row, {left, 0}, {right, 0});
-  Panel(sliderObject, eng::Color::Clear());
-  auto* slider = sliderObject->AddComponent<eng::Slider>();
-  GameObject* track = Place("Track", sliderObject->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {0, style::SLIDER_TRACK});
-  track->transform()->SetAnchors({0, 0.5f}, {1, 0.5f});
-  Panel(track, style::DIVIDER, style::SLIDER_TRACK / 2)->SetRaycastTarget(false);
-  eng::Image* fill = Panel(Fill("Fill", Fill("FillArea", track->transform())->transform()), style::ACCENT,
-                           style::SLIDER_TRACK / 2);
-  fill->SetRaycastTarget(false);
-  GameObject* handleArea =
-      Fill("HandleSlideArea", sliderObject->transform(), {style::SLIDER_KNOB / 2, 0}, {style::SLIDER_KNOB / 2, 0});
-  GameObject* handle = Place("Handle", handleArea->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                             {style::SLIDER_KNOB, style::SLIDER_KNOB - kSliderRowHeight});
-  eng::Image* knob = Panel(handle, style::SURFACE, style::SLIDER_KNOB / 2);
-  knob->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_FLOATING.alpha},
-                   {0, style::SHADOW_FLOATING.offsetY},
-                   style::SHADOW_FLOATING.blur});
-  slider->SetFillRect(fill->transform());
-  slider->SetHandleRect(handle->transform());
-  slider->SetTargetGraphic(knob);
-  slider->SetWholeNumbers(true);
+  eng::Slider* slider = canvas_ui::AccentSlider(sliderObject, kSliderRowHeight);
   slider->SetRange(CreatorScreen::MIN_SEGMENTS, CreatorScreen::MAX_SEGMENTS);
   slider->SetValueWithoutNotify(MandalaCreator::START_NUMBER_OF_SEGMENTS);
   sliderObject->AddComponent<SegmentSliderRelease>();

@@ -340,28 +340,7 @@ void LineStyles::BuildWidth(Transform* parent) {
   float sliderLeft = style::BAR_PADDING_X + EXAMPLE_AREA + style::SPACE_S;
   float sliderRight = style::BAR_PADDING_X + NUMBER_WIDTH;
   GameObject* sliderObject = Fill("LineWidthSlider", r, {sliderLeft, 0}, {sliderRight, 0});
-  Panel(sliderObject, eng::Color::Clear());
-  auto* slider = sliderObject->AddComponent<eng::Slider>();
-  GameObject* track =
-      Place("Track", sliderObject->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {0, style::SLIDER_TRACK});
-  track->transform()->SetAnchors({0, 0.5f}, {1, 0.5f});
-  Panel(track, style::DIVIDER, style::SLIDER_TRACK / 2)->SetRaycastTarget(false);
-  GameObject* fillArea = Fill("FillArea", track->transform());
-  eng::Image* fill = Panel(Fill("Fill", fillArea->transform()), style::ACCENT, style::SLIDER_TRACK / 2);
-  fill->SetRaycastTarget(false);
-  GameObject* handleArea =
-      Fill("HandleSlideArea", sliderObject->transform(), {style::SLIDER_KNOB / 2, 0}, {style::SLIDER_KNOB / 2, 0});
-  // The slider stretches the handle over the row's height; the size delta brings it to a round knob.
-  GameObject* handle = Place("Handle", handleArea->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                             {style::SLIDER_KNOB, style::SLIDER_KNOB - LINE_SIZE_ROW});
-  eng::Image* knob = Panel(handle, style::SURFACE, style::SLIDER_KNOB / 2);
-  knob->SetShadow({{style::SHADOW.r, style::SHADOW.g, style::SHADOW.b, style::SHADOW_FLOATING.alpha},
-                   {0, style::SHADOW_FLOATING.offsetY},
-                   style::SHADOW_FLOATING.blur});
-  slider->SetFillRect(fill->transform());
-  slider->SetHandleRect(handle->transform());
-  slider->SetTargetGraphic(knob);
-  slider->SetWholeNumbers(true);
+  eng::Slider* slider = canvas_ui::AccentSlider(sliderObject, LINE_SIZE_ROW);
   slider->SetRange(ToolSettingsBars::MIN_LINE_WIDTH, ToolSettingsBars::MAX_LINE_WIDTH);
   float start = line ? line->LineThicknessRelativePercentage() : 100;
   slider->SetValueWithoutNotify(start);
