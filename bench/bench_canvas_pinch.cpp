@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/CanvasBenchScene.h"
 #include "bench/FrameTimes.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
@@ -31,80 +32,28 @@
 
 namespace {
 
+using bench::CanvasScene;
 using bench::Clock;
+using bench::Frames;
 using bench::FrameTimes;
+using bench::ScreenSize;
+using bench::TimedFrame;
 using bench::MillisecondsSince;
+using bench::kScreens;
 
 constexpr int kFillAreas = 500;
 constexpr const char* kPage = "mandala_complex_01";
 constexpr int kSettleFrames = 20;
 constexpr double kFrameMs = 1000.0 / 60;
 
-struct ScreenSize {
-  int width, height;
-};
-constexpr ScreenSize kScreens[] = {{1080, 1920}, {2160, 3840}};
-
-void Frames(eng::Engine& engine, int n) {
-  for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
-}
-
-void TimedFrame(eng::Engine& engine, FrameTimes& times) {
-  auto start = Clock::now();
-  engine.Frame(1.0 / 60);
-  times.ms.push_back(MillisecondsSince(start));
-}
-
-// Taps every free canvas pixel on a grid until the drawing has `count` fill areas.
-int FillAreas(eng::Engine& engine, int count) {
-  FillDrawer* fill = FillDrawer::Instance();
-  CurrentDrawingModel* drawing = Coloring::Instance()->CurrentDrawing();
-  eng::Vec2Int size = drawing->DrawingSizeInt;
-  auto corners = ZoomContainer::Instance()->transform()->GetWorldCorners();
-  float scale = ZoomContainer::Instance()->CurrentZoomFactor().x;
-  int order = 1;
-  for (int y = 4; y < size.y - 4 && static_cast<int>(fill->FillObjects().size()) - 1 < count; y += 3)
-    for (int x = 4; x < size.x - 4 && static_cast<int>(fill->FillObjects().size()) - 1 < count; x += 3) {
-      size_t p = static_cast<size_t>(y) * size.x + x;
-      if (fill->BoolProcessColor()[p]) continue;
-      fill->DrawBegin({corners[0].x + (x + 0.5f) * scale, corners[0].y + (y + 0.5f) * scale}, order++);
-      fill->DrawEnd();
-    }
-  Frames(engine, 90);  // the fades in end
-  return static_cast<int>(fill->FillObjects().size()) - 1;
-}
-
-// The canvas screen with the page open and filled, made once for every scenario.
-struct CanvasScene {
-  std::string data = std::filesystem::temp_directory_path() / ("bench_canvas_pinch_" + std::to_string(::getpid()));
-  ScreenSize screen;
-  std::unique_ptr<eng::Engine> engine;
-  int areas = 0;
-  int defaultThreads = 0;
-
-  explicit CanvasScene(ScreenSize s) : screen(s) {
-    eng::Log::SetLevel(eng::LogLevel::Warning);
-    eng::Application::Initialise(data, MANDALA_RESOURCES);
-    AppOptions::Get().page = kPage;
-    engine = std::make_unique<eng::Engine>(eng::ScreenFacts{s.width, s.height, 160, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}});
-    defaultThreads = engine->compositor().threadCount();
-    MainScene::Build(engine->CreateScene("_MainScene"));
-    for (int i = 0; i < 60 && (!CanvasScreen::Started() || Coloring::Instance()->BusyLoadingColoringPage()); ++i)
-      Frames(*engine, 1);
-    areas = FillAreas(*engine, kFillAreas);
-  }
-  ~CanvasScene() {
-    engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
-  }
-  eng::Vec2 centre() const { return {screen.width / 2.0f, screen.height * 0.56f}; }
-};
-
+// The canvas screen of one size, made once for every scenario of the process.
 CanvasScene& SceneFor(ScreenSize s) {
-  static CanvasScene scene(s);
+  static CanvasScene scene("bench_canvas_pinch", s, kPage, kFillAreas);
   return scene;
 }
+
+// Where the pinches and the pan happen: a little below the middle of the screen.
+eng::Vec2 Centre(ScreenSize s) { return {s.width / 2.0f, s.height * 0.56f}; }
 
 // Two fingers about `centre` through the given distances apart, one frame each; with `times`, every
 // frame from the fingers' landing to kSettleFrames after they lift is timed.
@@ -140,21 +89,21 @@ void PinchInAndOut(CanvasScene& s, FrameTimes& times) {
   std::vector<float> d = Ramp(Span(s), 2.5f * Span(s), 60);
   std::vector<float> back = Ramp(2.5f * Span(s), Span(s), 60);
   d.insert(d.end(), back.begin() + 1, back.end());
-  Pinch(*s.engine, s.centre(), d, &times);
+  Pinch(*s.engine, Centre(s.screen), d, &times);
 }
 
 void ZoomOut(CanvasScene& s, FrameTimes& times) {
-  Pinch(*s.engine, s.centre(), Ramp(Span(s), 2.5f * Span(s), 30), nullptr);
+  Pinch(*s.engine, Centre(s.screen), Ramp(Span(s), 2.5f * Span(s), 30), nullptr);
   // From 2.5 times the fitting zoom to below it: the zoom stops at the fitting one.
-  Pinch(*s.engine, s.centre(), Ramp(2.5f * Span(s), 0.95f * Span(s), 60), &times);
+  Pinch(*s.engine, Centre(s.screen), Ramp(2.5f * Span(s), 0.95f * Span(s), 60), &times);
 }
 
 void PanAt2x(CanvasScene& s, FrameTimes& times) {
   eng::Engine& engine = *s.engine;
-  Pinch(engine, s.centre(), Ramp(Span(s), 2 * Span(s), 30), nullptr);
+  Pinch(engine, Centre(s.screen), Ramp(Span(s), 2 * Span(s), 30), nullptr);
   eng::Input& input = engine.input();
   float step = 8.0f * s.screen.width / 1080;
-  eng::Vec2 at = s.centre();
+  eng::Vec2 at = Centre(s.screen);
   input.FingerDown(0, at);
   TimedFrame(engine, times);
   const eng::Vec2 legs[4] = {{step, 0}, {0, step}, {-step, 0}, {0, -step}};
@@ -229,13 +178,5 @@ int RunScreen(ScreenSize screen, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int failed = 0;
-  for (ScreenSize screen : kScreens) {
-    std::fflush(stdout);
-    pid_t child = ::fork();
-    if (child == 0) std::exit(RunScreen(screen, argc, argv));
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = 1;
-  }
-  return failed;
+  return bench::RunEachScreenInItsOwnProcess([&](ScreenSize screen) { return RunScreen(screen, argc, argv); });
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/CanvasBenchScene.h"
 #include "bench/FrameTimes.h"
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
@@ -35,9 +36,15 @@
 
 namespace {
 
+using bench::CanvasScene;
 using bench::Clock;
+using bench::Frames;
 using bench::FrameTimes;
+using bench::OnScreen;
+using bench::ScreenSize;
+using bench::TimedFrame;
 using bench::MillisecondsSince;
+using bench::kScreens;
 
 // The page has 500 regions: each of the three runs a screen size colours 25 new ones.
 constexpr int kFillAreas = 425;
@@ -45,28 +52,6 @@ constexpr int kTaps = 50;
 constexpr int kFramesPerTap = 6;
 constexpr int kStrokePoints = 500;
 constexpr const char* kPage = "mandala_complex_01";
-
-struct ScreenSize {
-  int width, height;
-};
-constexpr ScreenSize kScreens[] = {{1080, 1920}, {2160, 3840}};
-
-void Frames(eng::Engine& engine, int n) {
-  for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
-}
-
-void TimedFrame(eng::Engine& engine, FrameTimes& times) {
-  auto start = Clock::now();
-  engine.Frame(1.0 / 60);
-  times.ms.push_back(MillisecondsSince(start));
-}
-
-// The screen position of a canvas pixel in the zoomed-out view.
-eng::Vec2 OnScreen(int x, int y) {
-  auto corners = ZoomContainer::Instance()->transform()->GetWorldCorners();
-  float scale = ZoomContainer::Instance()->CurrentZoomFactor().x;
-  return {corners[0].x + (x + 0.5f) * scale, corners[0].y + (y + 0.5f) * scale};
-}
 
 // Canvas pixels in fill areas, one an area, or free ones at least 16 pixels apart, up to `count`.
 std::vector<eng::Vec2Int> RegionPixels(bool filled, int count) {
@@ -90,48 +75,10 @@ std::vector<eng::Vec2Int> RegionPixels(bool filled, int count) {
   return out;
 }
 
-int FillAreas(eng::Engine& engine, int count) {
-  FillDrawer* fill = FillDrawer::Instance();
-  eng::Vec2Int size = Coloring::Instance()->CurrentDrawing()->DrawingSizeInt;
-  int order = 1;
-  for (int y = 4; y < size.y - 4 && static_cast<int>(fill->FillObjects().size()) - 1 < count; y += 3)
-    for (int x = 4; x < size.x - 4 && static_cast<int>(fill->FillObjects().size()) - 1 < count; x += 3) {
-      if (fill->BoolProcessColor()[static_cast<size_t>(y) * size.x + x]) continue;
-      fill->DrawBegin(OnScreen(x, y), order++);
-      fill->DrawEnd();
-    }
-  Frames(engine, 90);  // the fades in end
-  return static_cast<int>(fill->FillObjects().size()) - 1;
-}
 
-// The canvas screen with the page open and filled, made once for every scenario.
-struct CanvasScene {
-  std::string data = std::filesystem::temp_directory_path() / ("bench_canvas_taps_" + std::to_string(::getpid()));
-  ScreenSize screen;
-  std::unique_ptr<eng::Engine> engine;
-  int defaultThreads = 0;
-
-  explicit CanvasScene(ScreenSize s) : screen(s) {
-    eng::Log::SetLevel(eng::LogLevel::Warning);
-    eng::Application::Initialise(data, MANDALA_RESOURCES);
-    AppOptions::Get().page = kPage;
-    engine = std::make_unique<eng::Engine>(
-        eng::ScreenFacts{s.width, s.height, 160, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}});
-    defaultThreads = engine->compositor().threadCount();
-    MainScene::Build(engine->CreateScene("_MainScene"));
-    for (int i = 0; i < 60 && (!CanvasScreen::Started() || Coloring::Instance()->BusyLoadingColoringPage()); ++i)
-      Frames(*engine, 1);
-    FillAreas(*engine, kFillAreas);
-  }
-  ~CanvasScene() {
-    engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
-  }
-};
-
+// The canvas screen of one size, made once for every scenario of the process.
 CanvasScene& SceneFor(ScreenSize s) {
-  static CanvasScene scene(s);
+  static CanvasScene scene("bench_canvas_taps", s, kPage, kFillAreas);
   return scene;
 }
 
@@ -237,13 +184,5 @@ int RunScreen(ScreenSize screen, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int failed = 0;
-  for (ScreenSize screen : kScreens) {
-    std::fflush(stdout);
-    pid_t child = ::fork();
-    if (child == 0) std::exit(RunScreen(screen, argc, argv));
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = 1;
-  }
-  return failed;
+  return bench::RunEachScreenInItsOwnProcess([&](ScreenSize screen) { return RunScreen(screen, argc, argv); });
 }
