@@ -42,6 +42,16 @@ const eng::LocalizationTable& LoadedTable() {
     std::optional<std::string> text = eng::Resources::LoadText(path);
     if (!text) eng::Log::Error("Localization: " + path + " could not be read; terms show their keys.");
     s.table = eng::LocalizationTable::Parse(text ? *text : std::string(), path);
+    // Each area of the app keeps its further terms in a file of its own beside the main one.
+    for (const std::string& entry : eng::Resources::List(std::string(LanguageManager::kTableFolder))) {
+      if (entry == path || entry.size() < 4 || entry.compare(entry.size() - 4, 4, ".tsv") != 0) continue;
+      std::optional<std::string> more = eng::Resources::LoadText(entry);
+      if (!more) {
+        eng::Log::Error("Localization: " + entry + " could not be read; its terms show their keys.");
+        continue;
+      }
+      s.table->Merge(eng::LocalizationTable::Parse(*more, entry), entry);
+    }
   }
   return *s.table;
 }

@@ -33,6 +33,8 @@ struct TermBox {
 class LanguageManager {
  public:
   static constexpr std::string_view kTablePath = "Localization/terms.tsv";
+  // Further term files ("*.tsv") in this folder are read after the main one, in name order.
+  static constexpr std::string_view kTableFolder = "Localization";
   static constexpr std::string_view kFallbackLanguage = "en";
   // The languages `SelectNextLanguage` steps through, in order.
   static const std::vector<std::string>& inAppLanguages();

@@ -150,6 +150,24 @@ void LocalizationTable::Skip(size_t lineNumber, std::string_view source, std::st
              "; skipped.");
 }
 
+void LocalizationTable::Merge(const LocalizationTable& other, std::string_view source) {
+  if (other.languages_ != languages_) {
+    Log::Error("Localization: " + std::string(source) + " names other languages than the main table; not read.");
+    ++skippedLines_;
+    return;
+  }
+  skippedLines_ += other.skippedLines_;
+  for (const std::string& key : other.keys_) {
+    if (Has(key)) {
+      ++skippedLines_;
+      Log::Error("Localization: " + std::string(source) + " repeats the term " + key + "; skipped.");
+      continue;
+    }
+    keys_.push_back(key);
+    rows_.emplace(key, other.rows_.find(key)->second);
+  }
+}
+
 int LocalizationTable::LanguageIndex(std::string_view code) const {
   for (size_t i = 0; i < languages_.size(); ++i)
     if (languages_[i] == code) return static_cast<int>(i);

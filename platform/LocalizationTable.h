@@ -17,6 +17,9 @@ class LocalizationTable {
  public:
   // `source` names the file in log lines. A bad header leaves the table empty.
   static LocalizationTable Parse(std::string_view text, std::string_view source);
+  // Adds another file's terms after this table's. Its languages must be this table's, in the same
+  // order, else nothing is taken; a term this table has already is logged and skipped.
+  void Merge(const LocalizationTable& other, std::string_view source);
 
   // The column codes in header order.
   const std::vector<std::string>& languages() const { return languages_; }

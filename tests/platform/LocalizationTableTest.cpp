@@ -113,4 +113,21 @@ TEST_F(LocalizationTableTest, CellsThatCouldHurtTheTextLayerAreRefused) {
   }
 }
 
+TEST_F(LocalizationTableTest, AFurtherFileAddsItsTermsButNeverReplacesOne) {
+  LocalizationTable table = LocalizationTable::Parse("Key\tBox\ten\tde\nA\tTitle\tone\teins\n", "main.tsv");
+  errors.clear();
+  table.Merge(LocalizationTable::Parse("Key\tBox\ten\tde\nA\tTitle\tother\tanders\nB\tTitle\ttwo\tzwei\n", "more.tsv"),
+              "more.tsv");
+  EXPECT_EQ(Text(table, "A", "de"), "eins");
+  EXPECT_EQ(Text(table, "B", "de"), "zwei");
+  EXPECT_EQ(table.keys(), (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("more.tsv repeats the term A"), std::string::npos) << errors[0];
+
+  errors.clear();
+  table.Merge(LocalizationTable::Parse("Key\tBox\tde\ten\nC\tTitle\tdrei\tthree\n", "swapped.tsv"), "swapped.tsv");
+  EXPECT_FALSE(table.Has("C"));  // columns in another order would put texts under the wrong language
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 }  // namespace
