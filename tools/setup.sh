@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libspng-dev libturbojpeg0-dev
   libzstd-dev zlib1g-dev libzip-dev libpugixml-dev librsvg2-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libsystemd-dev dbus-daemon appstream desktop-file-utils man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-comic-neue fonts-comfortaa fonts-dancingscript fonts-lobster
   fonts-quicksand fonts-lato fonts-noto-core fonts-noto-cjk
