@@ -9,9 +9,9 @@ jobs=${JOBS:-$(nproc)}
 echo "== build build/tsan"
 cmake -S . -B build/tsan -G Ninja -DMANDALA_WERROR=ON -DMANDALA_TSAN=ON -DMANDALA_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
-ninja -C build/tsan -j "$jobs" tests_platform tests_persistence
+ninja -C build/tsan -j "$jobs" tests_threads
 
 echo "== test build/tsan"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-build/tsan/tests_platform --gtest_brief=1 --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*:FadeOnce*:ThreadCount*'
-build/tsan/tests_persistence --gtest_brief=1 --gtest_filter='RawFileWriter*:RawFileWriting*'
+build/tsan/tests_threads --gtest_brief=1 \
+  --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*:FadeOnce*:ThreadCount*:RawFileWriter*:RawFileWriting*'
