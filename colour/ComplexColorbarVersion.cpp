@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "canvas/InputKeyManager.h"
+#include "chrome/TutorialManager.h"
 #include "colour/ComplexColorbar.h"
 #include "core/SceneHelper.h"
 #include "persistence/AppSettings.h"
@@ -80,6 +81,11 @@ void ComplexColorbar::SetColorBarSelectionVersion(SelectionBarVersion version) {
     case Version::PencilsOnly:
       SetColorPaletteButton(false);
       SetGradientButton(false);
+      // The hints lead to the palette and the gradient button, which this version leaves out.
+      for (TutorialManager::Tutorial hint :
+           {TutorialManager::Tutorial::ColorPaletteButton, TutorialManager::Tutorial::ColorPaletteExtended,
+            TutorialManager::Tutorial::ColorPaletteSwipe, TutorialManager::Tutorial::GradientButton})
+        TutorialManager::StoreTutorialAsFinished(hint);
       if (_scrollrectPencilBar) {
         SceneHelper::SetLeft(_scrollrectPencilBar->transform(), 0);
         SceneHelper::SetRight(_scrollrectPencilBar->transform(), 0);

@@ -2,6 +2,10 @@
 
 #include "canvas/DrawerMain.h"
 #include "canvas/GradientPainter.h"
+#include "chrome/TutorialManager.h"
+
+// The gradient hint points here, and is offered only while this button is shown.
+void GradientSettingsButton::Awake() { TutorialManager::SetGradientButton(gameObject()); }
 
 // The preview also follows the colour, so the button never shows a colour the fill will not use.
 void GradientSettingsButton::Start() {

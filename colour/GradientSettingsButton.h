@@ -13,6 +13,7 @@ class GradientSettingsButton : public Singleton<GradientSettingsButton> {
   // Scene data: the painter of the preview (on the preview image's object).
   eng::Ref<GradientPainter> settingButtonGradient;
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   bool WantsUpdate() const override { return false; }

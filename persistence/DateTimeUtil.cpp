@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "catalogue/ColoringPageModel.h"
 #include "platform/Log.h"
 
 namespace {
@@ -136,7 +137,8 @@ UtcTime UtcOfLocal(DateTime local) {
 
 DateTimeUtil::DateTime DateTimeUtil::Now() {
   if (nowForTests) return *nowForTests;
-  return LocalOfUtc(chr::floor<Ticks>(chr::system_clock::now()));
+  // The app's clock, which --clock sets, so stored dates agree with the pages' releases.
+  return LocalOfUtc(chr::floor<Ticks>(ColoringPageModel::Now()));
 }
 
 void DateTimeUtil::SetNowForTests(std::optional<DateTime> now) { nowForTests = now; }

@@ -1,6 +1,7 @@
 #include "scenes/MainScene.h"
 
 #include "canvas/SavingCameraControl.h"
+#include "catalogue/LocalNotificationManager.h"
 #include "catalogue/RemoteSettings.h"
 #include "core/SetDragTreshold.h"
 #include "persistence/AppSettings.h"
@@ -60,6 +61,7 @@ void MainScene::Build(eng::Scene& scene) {
   settingsObject->AddComponent<DayTool>();
   settingsObject->AddComponent<AppSettings>();
   eng::GameObject::CreateIn(scene, "RemoteSettings")->AddComponent<RemoteSettings>();
+  eng::GameObject::CreateIn(scene, "LocalNotificationManager")->AddComponent<LocalNotificationManager>();
   eng::GameObject::CreateIn(scene, "SetPerformance")->AddComponent<SetPerformance>();
   eng::GameObject::CreateIn(scene, "PindlesPath")->AddComponent<PindlesPath>();
   // Drags start at the same physical distance on every screen density.

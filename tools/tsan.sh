@@ -14,4 +14,4 @@ ninja -C build/tsan -j "$jobs" tests_threads
 echo "== test build/tsan"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 build/tsan/tests_threads --gtest_brief=1 \
-  --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*:FadeOnce*:ThreadCount*:RawFileWriter*:RawFileWriting*'
+  --gtest_filter='Compositor*:*CacheTest*:FileSystem*:BackgroundWrite*:FadeOnce*:ThreadCount*:Notification*:RawFileWriter*:RawFileWriting*'

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "chrome/TutorialManager.h"
 #include "persistence/DayTool.h"
 #include "tests/colour/ColourBarFixture.h"
 
@@ -83,6 +84,13 @@ TEST_F(SelectionBarVersionTest, PencilsOnlyHidesTheButtonsBesideTheStripAndWiden
   bar->SetColorBarSelectionVersion(Version::PencilsOnly);
   EXPECT_FALSE(palette->activeSelf());
   EXPECT_FLOAT_EQ(stripView->transform()->offsetMin().x, 0);
+}
+
+TEST_F(SelectionBarVersionTest, PencilsOnlyMarksEveryHintFinished) {
+  bar->SetColorBarSelectionVersion(Version::ComplexPencils);
+  EXPECT_FALSE(TutorialManager::AllTutorialsAreFinished());
+  bar->SetColorBarSelectionVersion(Version::PencilsOnly);
+  EXPECT_TRUE(TutorialManager::AllTutorialsAreFinished());
 }
 
 }  // namespace
