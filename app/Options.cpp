@@ -188,6 +188,7 @@ bool CheckStartPage(const AppOptions& options, std::string& error) {
 const char* UsageText() {
   return "Usage: mandala [options]\n"
          "       mandala export IN OUT   convert a saved picture (.raw, .png, .jpg) to .png or .jpg\n"
+         "       mandala --version       print the version\n"
          "\n"
          "A colouring book of mandalas. Without options it opens a window.\n"
          "\n"
@@ -197,10 +198,13 @@ const char* UsageText() {
          "  --page NAME        open the catalogue page NAME at start\n"
          "  --out DIR          folder for screenshots and dumps (default: the current folder)\n"
          "  --size WxH         screen size in pixels (default: 90 % of the display height at 9:16;\n"
-         "                     headless 1080x1920)\n"
-         "  --dpi N            screen density in dots per inch (default: the display's; headless 160)\n"
+         "                     headless 1080x1920); on a dense display the window is this size\n"
+         "                     divided by the display's scale, drawn pixel for pixel\n"
+         "  --dpi N            screen density in dots per inch (default: the display's, else 160 times\n"
+         "                     its scale; headless 160)\n"
          "  --data DIR         data folder (default: $XDG_DATA_HOME/com.tintrell.mandala)\n"
-         "  --resources DIR    resources folder (default: the build's resources)\n"
+         "  --resources DIR    resources folder (default: share/mandala/resources beside an installed\n"
+         "                     program's folder, else the build's resources)\n"
          "  --seed N           seed for random choices\n"
          "  --clock TIME       start the app's clock at the local time \"yyyy-MM-dd HH:mm:ss\" (or with a T\n"
          "                     between date and time); it runs on from there (on the virtual clock when\n"
@@ -215,9 +219,14 @@ const char* UsageText() {
 std::string DefaultResourcesFolder(const std::string& buildFolder) {
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    std::filesystem::path beside = program.parent_path() / "resources";
-    if (std::filesystem::is_directory(beside, error)) return beside.string();
-  }
+  if (error) return buildFolder;
+  return ResourcesBesideProgram(program.parent_path(), buildFolder);
+}
+
+std::string ResourcesBesideProgram(const std::filesystem::path& programFolder, const std::string& buildFolder) {
+  std::error_code error;
+  for (const std::filesystem::path& candidate :
+       {programFolder / "resources", programFolder.parent_path() / "share" / "mandala" / "resources"})
+    if (std::filesystem::is_directory(candidate, error)) return candidate.lexically_normal().string();
   return buildFolder;
 }

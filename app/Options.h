@@ -1,6 +1,7 @@
 // The command line, `mandala [options]`, parsed into AppOptions.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "core/AppOptions.h"
@@ -15,5 +16,8 @@ bool CheckStartPage(const AppOptions& options, std::string& error);
 // The --help text.
 const char* UsageText();
 
-// `<program folder>/resources` when that exists, else `buildFolder` (the build's resources).
+// The resources beside the running program (ResourcesBesideProgram), else `buildFolder`.
 std::string DefaultResourcesFolder(const std::string& buildFolder);
+// `<program folder>/resources`, else `<program folder>/../share/mandala/resources` (an installed
+// program), whichever is a folder first; else `buildFolder` (the build's resources).
+std::string ResourcesBesideProgram(const std::filesystem::path& programFolder, const std::string& buildFolder);

@@ -11,6 +11,7 @@
 #include "platform/Compositor.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/backend/FrameLoop.h"
 #include "platform/backend/SdlInput.h"
 
@@ -22,6 +23,9 @@ constexpr int kFallbackHeight = 960;
 constexpr Uint32 kMinimisedWaitMs = 250;
 // While minimised with a close held or files still being written, frames go on at 10 a second.
 constexpr Uint32 kMinimisedFrameMs = 100;
+// A display density outside these is a display that did not tell.
+constexpr float kMinPlausibleDpi = 25;
+constexpr float kMaxPlausibleDpi = 1000;
 
 // Real displays only: without one SDL would fall back to its offscreen driver and run an invisible
 // window. Wayland is tried only where a session may exist, since libwayland complains otherwise.
@@ -72,8 +76,10 @@ int SdlBackend::Open(std::string& error) {
   }
   // A chosen size is the screen's size in pixels whatever the display's density; the default takes
   // the window's pixels, so a dense display gets a sharp screen.
-  if (sizeChosen) SetScreenFacts(width, height);
-  else {
+  if (sizeChosen) {
+    MatchChosenSize(width, height);
+    SetScreenFacts(width, height);
+  } else {
     SDL_Point drawable = DrawableSize();
     SetScreenFacts(drawable.x, drawable.y);
   }
@@ -112,13 +118,39 @@ SDL_Point SdlBackend::DrawableSize() const {
   return size;
 }
 
+void SdlBackend::MatchChosenSize(int width, int height) {
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  float scale = PixelScale(DrawableSize().x, points);
+  if (scale <= 1) return;
+  SDL_SetWindowSize(window_, PointsFor(width, scale), PointsFor(height, scale));
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  Log::Info("SdlBackend: the display's scale is " + std::to_string(scale) + "; the window is " +
+            std::to_string(PointsFor(width, scale)) + "x" + std::to_string(PointsFor(height, scale)) +
+            " points for a screen of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
+}
+
+float SdlBackend::PixelScale(int pixelWidth, int windowWidth) {
+  if (pixelWidth <= 0 || windowWidth <= 0) return 1;
+  return static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
+}
+
+int SdlBackend::PointsFor(int pixels, float scale) {
+  return std::max(1, static_cast<int>(std::lround(pixels / std::max(scale, 1.0f))));
+}
+
+float SdlBackend::Density(float chosenDpi, float displayDpi, float scale) {
+  if (chosenDpi > 0) return chosenDpi;
+  if (displayDpi >= kMinPlausibleDpi && displayDpi <= kMaxPlausibleDpi) return displayDpi;
+  return kDefaultDpi * std::max(scale, 1.0f);
+}
+
 void SdlBackend::SetScreenFacts(int width, int height) {
-  float dpi = options_.dpi;
   float displayDpi = 0;
-  if (dpi <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &displayDpi, nullptr, nullptr) == 0 &&
-      displayDpi > 0)
-    dpi = displayDpi;
-  if (dpi <= 0) dpi = kDefaultDpi;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &displayDpi, nullptr, nullptr) != 0) displayDpi = 0;
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  float dpi = Density(options_.dpi, displayDpi, PixelScale(DrawableSize().x, points));
   screen_ = {width, height, dpi, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
 }
 
@@ -250,10 +282,23 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
     });
   }
 
+  // A click on a shown reminder asks, from the notification thread, for the window to come forward.
+  raiseEvent_ = SDL_RegisterEvents(1);
+  if (raiseEvent_ != static_cast<Uint32>(-1)) {
+    NotificationService::SetWindowRaiser([type = raiseEvent_] {
+      SDL_Event raise{};
+      raise.type = type;
+      SDL_PushEvent(&raise);
+    });
+  }
+
   auto dispatch = [&](const SDL_Event& event) {
     if (event.type == SDL_QUIT) engine.RequestClose();
     else if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(engine, input, event.window);
-    else if (event.type != wakeEvent_) input.Handle(event);
+    else if (event.type == raiseEvent_) {
+      SDL_RestoreWindow(window_);
+      SDL_RaiseWindow(window_);
+    } else if (event.type != wakeEvent_) input.Handle(event);
   };
   Uint64 previous = SDL_GetPerformanceCounter();
   double nextFrame = Seconds(previous);
@@ -291,6 +336,7 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
     if (idle > 0) nextFrame = Seconds(SDL_GetPerformanceCounter());
   }
   engine.SetWaker({});
+  NotificationService::SetWindowRaiser({});
   engine.input().textInputChanged.Remove(this);
   FrameLoop::SaveSettings();
   return kExitSuccess;

@@ -7,6 +7,9 @@
 // written; desktop input through SdlInput. The screen keeps the size it had at opening for the whole
 // run (a changed screen would remake the canvas mid-drawing): in a window the window manager forces
 // to another size the picture is letterboxed, and SDL maps the pointer and touches onto the screen.
+// On a dense display (SDL's pixel size above the window's size in points) the screen is the
+// window's pixels, drawn one to one: a chosen --size is pixels, so the window opens that size
+// divided by the display's scale; the density follows the scale unless the display or --dpi says.
 // Built on SDL2.
 #pragma once
 
@@ -45,6 +48,13 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
+  // The display's scale: pixels per window point (1 when either size is unknown).
+  static float PixelScale(int pixelWidth, int windowWidth);
+  // The window's size in points that shows `pixels` one to one at `scale`.
+  static int PointsFor(int pixels, float scale);
+  // --dpi when given, else the display's plausible density, else kDefaultDpi times the scale.
+  static float Density(float chosenDpi, float displayDpi, float scale);
+
   // Opens the window; kExitFailure when there is no display.
   int Open(std::string& error) override;
   ScreenFacts screen() const override { return screen_; }
@@ -54,6 +64,8 @@ class SdlBackend : public Backend {
   void DefaultWindowSize(int& width, int& height) const;
   // The window's size in pixels (larger than in points on a dense display).
   SDL_Point DrawableSize() const;
+  // Shrinks the window in points so that its pixels are the chosen screen size.
+  void MatchChosenSize(int width, int height);
   void SetScreenFacts(int width, int height);
   bool CreateScreenTexture();
   void HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event);
@@ -78,6 +90,7 @@ class SdlBackend : public Backend {
   bool mustPresent_ = true;
   int appliedSleepTimeout_ = 0;  // neither of the engine's values, so the first frame applies one
   unsigned wakeEvent_ = 0;       // SDL's event type that ends a rest early
+  unsigned raiseEvent_ = 0;      // SDL's event type that brings the window forward
 };
 
 }  // namespace eng

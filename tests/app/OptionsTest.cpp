@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,12 +109,28 @@ TEST(OptionsTest, HelpStopsParsingAndTheUsageNamesEveryOption) {
   std::string usage = UsageText();
   for (const char* name : {"--headless", "--script FILE", "--page NAME", "--out DIR", "--size WxH", "--dpi N",
                            "--data DIR", "--resources DIR", "--seed N", "--log-level LEVEL", "--help",
-                           "mandala export IN OUT", "Exit codes: 0 success, 1 failure, 2 bad options or script, 3"})
+                           "mandala export IN OUT", "mandala --version", "Exit codes: 0 success, 1 failure, 2 bad options or script, 3"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
 TEST(OptionsTest, ResourcesDefaultToTheBuildsFolderWithoutOneBesideTheProgram) {
   EXPECT_EQ(DefaultResourcesFolder("/build/resources"), "/build/resources");
+}
+
+// An installed program lies in <prefix>/bin with its resources in <prefix>/share/mandala/resources;
+// a program with a resources folder of its own keeps using that one.
+TEST(OptionsTest, ResourcesAreFoundBesideAnInstalledProgram) {
+  namespace fs = std::filesystem;
+  fs::path prefix = fs::path(testing::TempDir()) / "options-prefix";
+  fs::remove_all(prefix);
+  fs::create_directories(prefix / "bin");
+  EXPECT_EQ(ResourcesBesideProgram(prefix / "bin", "/build/resources"), "/build/resources");
+  fs::create_directories(prefix / "share" / "mandala" / "resources");
+  EXPECT_EQ(ResourcesBesideProgram(prefix / "bin", "/build/resources"),
+            (prefix / "share" / "mandala" / "resources").string());
+  fs::create_directories(prefix / "bin" / "resources");
+  EXPECT_EQ(ResourcesBesideProgram(prefix / "bin", "/build/resources"), (prefix / "bin" / "resources").string());
+  fs::remove_all(prefix);
 }
 
 }  // namespace
