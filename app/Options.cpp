@@ -153,6 +153,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error
       options.headless = true;
       continue;
     }
+    if (arg == "--analytics-log") {
+      options.analyticsLog = true;
+      continue;
+    }
     std::string_view name = arg.substr(0, arg.find('='));
     auto it = ValueOptions().find(name);
     if (it == ValueOptions().end()) {
@@ -194,6 +198,7 @@ const char* UsageText() {
          "\n"
          "Options:\n"
          "  --headless         run without a window on a virtual clock (60 frames a second)\n"
+         "  --analytics-log    append usage events to analytics.log in the data folder (off by default)\n"
          "  --script FILE      run the headless script FILE (with --headless; see docs/script.md)\n"
          "  --page NAME        open the catalogue page NAME at start\n"
          "  --out DIR          folder for screenshots and dumps (default: the current folder)\n"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Options.h"
+#include "chrome/Analytics.h"
 #include "catalogue/CategoryThumbnail.h"
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/DayCode.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   if (int code = backend->Open(error); code != eng::kExitSuccess) return Fail(code, error);
 
   eng::Application::Initialise(options.data, options.resources);
+  Analytics::Start(eng::Application::persistentDataPath(), options.analyticsLog);
   eng::Log::Info("mandala " MANDALA_VERSION ": resources in " + options.resources);
 
   int code = eng::kExitSuccess;

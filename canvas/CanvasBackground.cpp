@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas/ZoomContainer.h"
+#include "chrome/AdvertisingManager.h"
 #include "chrome/SettingsTheme.h"
 #include "core/SceneHelper.h"
 #include "persistence/SaveLoad.h"
@@ -78,9 +79,9 @@ int CanvasBackground::NotchSafeAreaHeight() {
   return static_cast<int>(std::lround(-1000.0f * (height - eng::Screen::safeArea().height) / height));
 }
 
-// The advertising layer shows no banner, so the UI container keeps its full height.
 void CanvasBackground::SetupDefaultCanvas() {
   if (!coloringPageGUIFrame) return;
+  if (uiContainer) uiContainer->SetOffsetMin({uiContainer->offsetMin().x, AdvertisingManager::BannerHeight()});
   coloringPageGUIFrame->SetOffsetMin({0, 0});
   coloringPageGUIFrame->SetOffsetMax({0, 0});
   CalculateDeviceMaxDrawingViewPortSize();

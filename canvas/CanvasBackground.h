@@ -40,6 +40,8 @@ class CanvasBackground : public Singleton<CanvasBackground> {
   eng::Transform* bottomBackground = nullptr;
   eng::GameObject* textAndStampContainer = nullptr;
   std::vector<eng::GameObject*> canvasOnlyObjects;
+  // The screen's UI rectangle, which leaves the advert banner its strip at the bottom.
+  eng::Transform* uiContainer = nullptr;
 
   // Measured values.
   eng::Vec2 DeviceMaxDrawingViewPortSize;

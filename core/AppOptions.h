@@ -10,6 +10,7 @@
 
 struct AppOptions {
   bool headless = false;
+  bool analyticsLog = false;  // usage events appended to analytics.log in the data folder
   std::string script;
   std::string page;
   std::string out = ".";
