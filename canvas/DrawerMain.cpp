@@ -9,11 +9,13 @@
 #include "catalogue/ColoringPageModel.h"
 #include "chrome/PopupManager.h"
 #include "creator/MandalaCreator.h"
+#include "decorations/DecorationEditing.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
@@ -90,6 +92,11 @@ void DrawerMain::ActivateTool(IDrawer* drawer, bool becomesPrevious) {
   if (drawer) drawer->ActivateDrawer();
 }
 
+void DrawerMain::EndStampAndTextEditing() {
+  DecorationEditing::EndStampEditing();
+  DecorationEditing::EndTextEditing();
+}
+
 void DrawerMain::ShowSettingsButtons(bool fill, bool line) {
   SetActiveIfPresent(fillSettingsButton, fill);
   SetActiveIfPresent(lineSettingsButton, line);
@@ -99,43 +106,75 @@ void DrawerMain::ShowSettingsButtons(bool fill, bool line) {
 void DrawerMain::ChangeDrawingModeToLine(bool on) {
   if (!on) return;
   eng::Log::Info("ChangeDrawingMode to Line");
+  DecorationEditing::EndTextEditing();
+  DecorationEditing::EndStampEditing();
   SetActiveDrawingMode(DrawingModes::line);
   ActivateTool(drawerSolidLine, true);
   ShowSettingsButtons(false, true);
+  if (WindowManager* windows = WindowManager::Instance()) windows->DoShowBar("colorbar");
   afterColorChange.Raise();
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
 void DrawerMain::ChangeDrawingModeToFill(bool on) {
   if (!on) return;
+  EndStampAndTextEditing();
   SetActiveDrawingMode(DrawingModes::fill);
   ActivateTool(drawerFloodfill, true);
-  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  if (WindowManager* windows = WindowManager::Instance()) {
+    windows->HideExtendBar();
+    windows->DoShowBar("colorbar");
+  }
   ShowSettingsButtons(true, false);
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetVisible);
 }
 
+// A switch that does not come from the tool's toggle turns the toggle on, whose change comes back here.
 void DrawerMain::ChangeDrawingModeToStamp(bool on) {
   if (!on) return;
+  WindowManager* windows = WindowManager::Instance();
+  if (windows && windows->StampButton && !windows->StampButton->isOn()) {
+    windows->ActivateDrawingToolButton("Stamp", false);
+    return;
+  }
+  DecorationEditing::EndTextEditing();
   SetActiveDrawingMode(DrawingModes::stamp);
   ActivateTool(drawerStampLine, true);
-  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  if (!windows) return;
+  windows->StartStampBarScrollHint();
+  windows->DoShowBar("stampbar");
+  windows->HideExtendBar();
 }
 
 void DrawerMain::ChangeDrawingModeToText(bool on) {
   if (!on) return;
+  WindowManager* windows = WindowManager::Instance();
+  if (windows && windows->TextButton && !windows->TextButton->isOn()) {
+    windows->ActivateDrawingToolButton("Text", false);
+    return;
+  }
+  DecorationEditing::EndStampEditing();
   SetActiveDrawingMode(DrawingModes::text);
   ActivateTool(drawerText, true);
-  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  if (windows) {
+    windows->StartTextBarScrollHint();
+    windows->DoShowBar("fontbar");
+    windows->HideExtendBar();
+  }
   ShowSettingsButtons(false, false);
   InputKeyManager::Instance()->UserPressedButton(InputKeyManager::Buttons::FillSettingsSetInVisible);
 }
 
 void DrawerMain::ChangeDrawingModeToEraser(bool on) {
   if (!on) return;
+  DecorationEditing::EndTextEditing();
+  DecorationEditing::EndStampEditing();
   SetActiveDrawingMode(DrawingModes::erase);
   ActivateTool(drawerEraserLine, false);
-  if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  if (WindowManager* windows = WindowManager::Instance()) {
+    windows->HideExtendBar();
+    windows->DoShowBar("colorbar");
+  }
 }
 
 void DrawerMain::ChangeDrawingModeToMandalaCreator(bool on) {
@@ -186,6 +225,7 @@ void DrawerMain::ChangeCurColor(const eng::Image* newColorObject) {
 
 void DrawerMain::askClear() {
   if (boolCanvasClear) return;
+  EndStampAndTextEditing();
   PopupManager::Instance()->OpenPopup(PopupType::ClearDrawing, {},
                                       [] { DrawerMain::Instance()->BtnConfirmedClearTheCanvas(); });
 }
@@ -210,6 +250,7 @@ void DrawerMain::ClearCanvas() {
   OnClearCanvas.Raise();
   ClearObjects();
   CanvasBackground::Instance()->SetVisibilityLoadedColoringPage(false);
+  DecorationEditing::ResetStampSpawnGrid();
 }
 
 void DrawerMain::ClearObjects() {

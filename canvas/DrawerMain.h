@@ -95,6 +95,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool TextMotherTouched() const { return textMotherTouched; }
   void SetTextMotherTouched(bool touched) { textMotherTouched = touched; }
   bool BoolDrawing() const { return boolDrawing; }
+  // Saving, sharing and popups let go of the edited stamp and text.
+  void EndStampAndTextEditing();
   // When the current touch went down (engine time), for tools that tell a click from a hold.
   double TimeStartTouch() const { return timeStartTouch; }
 
@@ -130,6 +132,12 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool ChoosesOneFingerPan() const;
   void HandleMultipleFingers();
   void handleDrawingAction(eng::Vec2 position, bool pressed, bool held, bool released);
+  void handleStampAction(eng::Vec2 position, bool pressed, bool held, bool released);
+  void handleTextAction(eng::Vec2 position, bool pressed, bool held, bool released);
+  // Whether the first UI hit at the point lies on the layer "UI" (the bars).
+  bool OverUI(eng::Vec2 position) const;
+  // A stamp or text template dragged onto the drawing: the tool places it there.
+  void DrawTemplate(IDrawer* tool, eng::Vec2 position);
   void BeginStrokeOnTool();
   void ResetStrokeFlags();
   void ForgetDragging();
@@ -172,6 +180,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool boolBeginFired = false;
   bool boolBeginDrawn = false;
   bool boolDrawing = false;
+  bool boolDragging = false;  // an edited stamp or text follows the finger
   bool boolBeginOverGui = false;
   bool fingerIsSwipingOnBottomGUI = false;
   bool stampMotherTouched = false;

@@ -6,6 +6,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/ZoomContainer.h"
 #include "chrome/PopupManager.h"
+#include "decorations/DecorationEditing.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Layers.h"
@@ -62,14 +63,17 @@ void DrawerMain::Update() {
     if (GestureInProgress()) EndTouch();
     return;
   }
-  if (boolBeginOverGui) return;
+  // A stamp or font dragged out of its bar starts on the bar, yet it is the canvas's touch.
+  bool templateDragged = stampMotherTouched || textMotherTouched;
+  if (boolBeginOverGui && !templateDragged) return;
   bool overBottomUI = IsOverBottomUI(pointer.position);
-  if (overBottomUI && !GestureInProgress()) {
+  if (overBottomUI && !GestureInProgress() && !templateDragged) {
+    DecorationEditing::MakeEditedUndraggable();
     boolBeginOverGui = true;
     return;
   }
   if (handlingSingleFingerDrag && HandlePanOverBottomUI(pointer, overBottomUI)) return;
-  if (!drawingEnabled) return;
+  if (!drawingEnabled || DecorationEditing::HandleHeld()) return;
 
   const eng::Input& input = eng::Engine::Current()->input();
   if (input.touchCount() < 2 || handlingSingleFingerDrawing || handlingSingleFingerDrag)
@@ -110,6 +114,7 @@ void DrawerMain::HandleSingleFinger(const PointerState& pointer) {
     zoom->SetStartMultitouchValues(first, second);
     zoom->Zoom(first, second);
     zoom->ResetPush();
+    EndStampAndTextEditing();
     CancelCurrentStroke();
     handlingSingleFingerDrawing = false;
     handlingSingleFingerDrag = false;
@@ -140,12 +145,24 @@ void DrawerMain::HandleSingleFinger(const PointerState& pointer) {
     momentFirstTouch = now;
     handlingSingleFingerDrawing = true;
   }
-  handleDrawingAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
+  if (activeDrawingMode == DrawingModes::stamp)
+    handleStampAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
+  else if (activeDrawingMode == DrawingModes::text)
+    handleTextAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
+  else
+    handleDrawingAction(pointer.position, pointer.pressed, pointer.held, pointer.released);
 }
 
+// The fill tool pans once the finger has travelled; the stamp and text tools too, unless the finger
+// drags an edited object or a template out of its bar.
 bool DrawerMain::ChoosesOneFingerPan() const {
-  return activeDrawingMode == DrawingModes::fill && activeDrawer && !handlingMultipleFingerInput &&
-         distance > minimumDragDistance;
+  if (!activeDrawer || distance <= minimumDragDistance) return false;
+  switch (activeDrawingMode) {
+    case DrawingModes::fill: return !handlingMultipleFingerInput;
+    case DrawingModes::stamp: return !boolDragging && !stampMotherTouched;
+    case DrawingModes::text: return !boolDragging && !textMotherTouched;
+    default: return false;
+  }
 }
 
 void DrawerMain::HandleMultipleFingers() {
@@ -156,6 +173,7 @@ void DrawerMain::HandleMultipleFingers() {
     zoom->SetZooming(true);
     zoom->SetStartMultitouchValues(first, second);
     zoom->ResetPush();
+    EndStampAndTextEditing();
     handlingMultipleFingerInput = true;
   } else {
     zoom->Zoom(first, second);
@@ -206,6 +224,51 @@ void DrawerMain::handleDrawingAction(Vec2 position, bool pressed, bool held, boo
   }
 }
 
+// A stamp or font dragged out of its bar becomes one on the drawing once the finger has left the bars.
+void DrawerMain::handleStampAction(Vec2 position, bool pressed, bool held, bool released) {
+  if (pressed) {
+    touchBeginPosition = position;
+    DecorationEditing::PressWithStampTool(position);
+  }
+  if (held) {
+    distance = Vec2::Distance(position, touchBeginPosition);
+    if (DecorationEditing::DragEditedStamp(position)) boolDragging = true;
+    else if (stampMotherTouched && !OverUI(position)) DrawTemplate(drawerStampLine, position);
+  }
+  if (released) {
+    eng::Log::Info("Handle: Stamp action");
+    EndTouch();
+  }
+}
+
+void DrawerMain::handleTextAction(Vec2 position, bool pressed, bool held, bool released) {
+  eng::Log::Info("Handle: Text action");
+  if (pressed) {
+    touchBeginPosition = position;
+    DecorationEditing::PressWithTextTool(position);
+    if (WindowManager* windows = WindowManager::Instance()) windows->HideExtendBar();
+  }
+  if (held) {
+    distance = Vec2::Distance(position, touchBeginPosition);
+    if (DecorationEditing::DragEditedText(position)) boolDragging = true;
+    else if (textMotherTouched && !OverUI(position)) DrawTemplate(drawerText, position);
+  }
+  if (released) EndTouch();
+}
+
+bool DrawerMain::OverUI(Vec2 position) const {
+  eng::EventSystem* events = eng::EventSystem::current();
+  return events && events->FirstHitIsOnLayer(position, eng::Layers::NameToLayer("UI"));
+}
+
+void DrawerMain::DrawTemplate(IDrawer* tool, Vec2 position) {
+  if (tool) tool->DrawBegin(position, 1);
+  boolBeginDrawn = true;
+  boolDrawing = true;
+  boolCanvasClear = false;
+  boolSaveNecessary = true;
+}
+
 void DrawerMain::BeginStrokeOnTool() {
   if (boolBeginDrawn) return;
   boolBeginDrawn = true;
@@ -222,13 +285,17 @@ void DrawerMain::ResetStrokeFlags() {
 }
 
 void DrawerMain::CancelCurrentStroke() {
-  if (!boolBeginDrawn) return;
+  if (!boolBeginDrawn) {
+    boolDragging = false;
+    return;
+  }
   if (activeDrawer) activeDrawer->CancelCurrentDrawingAction();
   ResetStrokeFlags();
   ForgetDragging();
 }
 
 void DrawerMain::ForgetDragging() {
+  boolDragging = false;
   dragTarget.reset();
   stampMotherTouched = false;
   textMotherTouched = false;

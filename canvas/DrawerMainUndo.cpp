@@ -6,6 +6,7 @@
 #include "canvas/ZoomContainer.h"
 #include "canvas/fillArea.h"
 #include "creator/MandalaCreator.h"
+#include "decorations/DecorationEditing.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
@@ -19,7 +20,9 @@ void DrawerMain::removeLastUndoStack() {
 
 void DrawerMain::clearUndoStack() { undoStack.clear(); }
 
+// Ending the editing first lets a change in progress become the entry this undo takes back.
 void DrawerMain::UndoLastDraw() {
+  EndStampAndTextEditing();
   if (undoStack.empty()) {
     boolCanvasClear = true;
     boolSaveNecessary = false;
@@ -66,9 +69,13 @@ void DrawerMain::TakeBack(const UndoStackObject& entry) {
         renderer->SetSortingOrder(static_cast<int>(std::lround(-100 * entry.prevPosition.z)));
       break;
     }
+    case UndoAction::CreateStamp:
+    case UndoAction::ChangeStamp:
     case UndoAction::RemoveStamp:
+    case UndoAction::CreateText:
+    case UndoAction::ChangeText:
     case UndoAction::RemoveText:
-      object->SetActive(true);
+      DecorationEditing::TakeBack(entry);
       break;
     case UndoAction::ChangeGradient:
       if (auto* area = object->GetComponent<fillArea>()) {

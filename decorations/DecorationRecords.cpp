@@ -148,3 +148,16 @@ TextSaveObject TextRecordOf(const TextObject& text, const eng::Transform* layer,
   return TextSaveObject(position.x, position.y, size.x, size.y, text.ContainerRectRotationZ(), text.TextColor(),
                         text.Font(), text.FontStyle(), text.ParsedText(), text.IsNonLatin(), sortingOrder);
 }
+
+void RecordsOfShownStampsAndTexts(const eng::Transform* container, const eng::Transform* layer, eng::Vec2 zoomFactor,
+                                  std::vector<StampSaveObject>& stamps, std::vector<TextSaveObject>& texts) {
+  int32_t order = 0;
+  for (eng::Transform* child : container->children()) {
+    eng::GameObject* object = child->gameObject();
+    if (!object->activeSelf() || object->IsDestroyRequested()) continue;
+    if (auto* stamp = object->GetComponent<StampObject>())
+      stamps.push_back(StampRecordOf(*stamp, layer, zoomFactor, order++));
+    else if (auto* text = object->GetComponent<TextObject>())
+      texts.push_back(TextRecordOf(*text, layer, zoomFactor, order++));
+  }
+}

@@ -77,3 +77,7 @@ StampSaveObject StampRecordOf(const StampObject& stamp, const eng::Transform* la
                               int sortingOrder);
 TextSaveObject TextRecordOf(const TextObject& text, const eng::Transform* layer, eng::Vec2 zoomFactor,
                             int sortingOrder);
+// The records of the stamps and texts shown under `container`, numbered from 0 in child order across
+// both lists; hidden (deleted) ones are not saved.
+void RecordsOfShownStampsAndTexts(const eng::Transform* container, const eng::Transform* layer, eng::Vec2 zoomFactor,
+                                  std::vector<StampSaveObject>& stamps, std::vector<TextSaveObject>& texts);

@@ -11,6 +11,7 @@ namespace decorations {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr float kLowestBarHeight = 0.34f;
 
 constexpr std::array<char32_t, 46> kSpecialCharacters = {
     0x0020, 0x0021, 0x00A1, 0x0022, 0x0023, 0x0024, 0x20AC, 0x0025, 0x0026, 0x0028, 0x0029, 0x002A,
@@ -76,6 +77,19 @@ bool IsFontSelectionAllowed(std::string_view utf8, std::string_view currentFont)
 
 std::string KeyboardStartText(std::string_view shown, std::string_view exampleText) {
   return shown == exampleText ? std::string() : std::string(shown);
+}
+
+bool IsDetectorOutOfView(eng::Vec2 p, eng::Vec2 screen, float top) {
+  return p.y < kLowestBarHeight * screen.y || p.y > std::min(top, screen.y) || p.x < 0 || p.x > screen.x;
+}
+
+std::optional<float> ButtonBarJumpTarget(BarCrossing here, BarCrossing otherSide, float anchorY) {
+  if (!here.top && !here.bottom) return std::nullopt;
+  if (otherSide.top || otherSide.bottom) return std::nullopt;
+  if (here.top != here.bottom) return here.top ? 0.0f : 1.0f;
+  if (anchorY == 1) return 0.0f;
+  if (anchorY == 0) return 1.0f;
+  return std::nullopt;
 }
 
 }  // namespace decorations

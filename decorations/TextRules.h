@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Math.h"
 
 namespace decorations {
 
@@ -27,5 +30,17 @@ bool IsFontSelectionAllowed(std::string_view utf8, std::string_view currentFont)
 
 // What the keyboard starts with: the shown words, or nothing while they are the example text.
 std::string KeyboardStartText(std::string_view shown, std::string_view exampleText);
+
+// The button bar's two tests: both detectors of its top pair, or of its bottom pair, out of view.
+struct BarCrossing {
+  bool top = false;
+  bool bottom = false;
+};
+// Out of view: off the screen, above `top` (the top bar's lower edge), or over the tool bars in the
+// lowest 34 % of its height.
+bool IsDetectorOutOfView(eng::Vec2 screenPoint, eng::Vec2 screenSize, float top);
+// The bar's new anchor height (0 below the text, 1 above) when it crosses an edge where it is and
+// would cross none on the other side; nothing otherwise. `anchorY` is where its anchors are now.
+std::optional<float> ButtonBarJumpTarget(BarCrossing here, BarCrossing otherSide, float anchorY);
 
 }  // namespace decorations

@@ -182,13 +182,9 @@ void SaveLoad::FinishSave() {
 }
 
 bool SaveLoad::SaveStampsAndTexts(SaveInProgress& save) {
-  // This canvas has no stamp or text tools, so a drawing carries no records; both files are still
-  // written, each with an empty list.
-  std::vector<StampSaveObject> stamps;
-  std::vector<TextSaveObject> texts;
-  AssignSortingOrders(stamps, texts);
-  return save.commit->StageText(".xml", WriteStampRecords(stamps)) &&
-         save.commit->StageText("_text.xml", WriteTextRecords(texts));
+  StampAndTextRecords records = StampAndTextRecordsForSaving();
+  return save.commit->StageText(".xml", WriteStampRecords(records.stamps)) &&
+         save.commit->StageText("_text.xml", WriteTextRecords(records.texts));
 }
 
 void SaveLoad::AssignSortingOrders(std::vector<StampSaveObject>& stamps, std::vector<TextSaveObject>& texts) {

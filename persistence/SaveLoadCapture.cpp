@@ -1,5 +1,6 @@
 // Capturing the canvas through the saving camera: the rectangles of the open drawing, the paint
-// layer and the finished drawing of a save, the created design, and the share and puzzle pictures.
+// layer and the finished drawing of a save, the created design, the share and puzzle pictures, and
+// the records of the stamps and texts on it.
 // The camera is switched on only while it renders, since the compositor redraws every active camera
 // with a target each frame.
 #include <cmath>
@@ -12,9 +13,11 @@
 #include "catalogue/RemoteSettings.h"
 #include "chrome/PopupManager.h"
 #include "core/AppOptions.h"
+#include "decorations/DecorationEditing.h"
 #include "persistence/RawContainer.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadCommit.h"
+#include "persistence/SaveRecordsXml.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/ImageCodec.h"
@@ -49,6 +52,17 @@ struct LayerVisibility {
 };
 
 }  // namespace
+
+StampAndTextRecords StampAndTextRecordsForSaving() {
+  StampAndTextRecords records;
+  CanvasBackground* layers = CanvasBackground::Instance();
+  eng::SpriteRenderer* picture = layers ? layers->LoadedColoringPage() : nullptr;
+  ZoomContainer* zoom = ZoomContainer::Instance();
+  eng::Vec3 factor = zoom ? zoom->CurrentZoomFactor() : eng::Vec3::One();
+  DecorationEditing::RecordsForSaving(picture ? picture->transform() : nullptr, {factor.x, factor.y}, records.stamps,
+                                      records.texts);
+  return records;
+}
 
 CaptureRectangles CaptureRectangles::ForCanvas(int width, int height) {
   CaptureRectangles r;

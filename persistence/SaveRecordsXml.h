@@ -23,3 +23,12 @@ std::string WriteTextRecords(const std::vector<TextSaveObject>& records);
 // value in it cannot be read.
 std::optional<std::vector<StampSaveObject>> ReadStampRecords(std::string_view xml, std::string& reason);
 std::optional<std::vector<TextSaveObject>> ReadTextRecords(std::string_view xml, std::string& reason);
+
+// The records of the stamps and texts shown on the canvas, numbered in their one stacking order
+// across both lists. The editing of a stamp or text ends first, so no tool frame is saved. Made
+// with the canvas capture (SaveLoadCapture.cpp), which reaches the stamp and text containers.
+struct StampAndTextRecords {
+  std::vector<StampSaveObject> stamps;
+  std::vector<TextSaveObject> texts;
+};
+StampAndTextRecords StampAndTextRecordsForSaving();

@@ -16,6 +16,10 @@
 #include "colour/ShowExtendBar.h"
 #include "colour/UndoClickShow.h"
 #include "core/AppOptions.h"
+#include "decorations/StampDrawer.h"
+#include "decorations/StampManager.h"
+#include "decorations/TextDrawer.h"
+#include "decorations/TextManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -34,10 +38,14 @@
 #include "scenes/ClearDrawingPopup.h"
 #include "scenes/ColourBarScreen.h"
 #include "scenes/DrawingTools.h"
+#include "scenes/FontBar.h"
 #include "scenes/IndexScreen.h"
 #include "scenes/SceneValues.h"
 #include "scenes/ScreenTransitions.h"
 #include "scenes/SplashScreen.h"
+#include "scenes/StampBar.h"
+#include "scenes/StampTemplate.h"
+#include "scenes/TextTemplate.h"
 #include "scenes/Style.h"
 #include "scenes/ToolSettingsBars.h"
 #include "scenes/WaitAndNotification.h"
@@ -71,6 +79,34 @@ eng::SpriteRenderer* Layer(const std::string& name, Transform* parent, const cha
   return renderer;
 }
 
+// Stamps and texts are UI in the drawing's world: they zoom and pan with it, each a world canvas of
+// its own (the stamp manager sees to that), and the container's child order is their one stacking
+// order.
+GameObject* BuildStampAndTextCanvas(Transform* zoom) {
+  GameObject* object = GameObject::Create("TextAndStampContainer", zoom);
+  object->transform()->MakeRect();
+  return object;
+}
+
+// The stamp tool and its manager; the manager wakes once the container and the bar are set.
+StampManager* BuildStampTools(eng::Scene& scene) {
+  GameObject* drawerObject = GameObject::CreateIn(scene, "stampDrawerObject");
+  auto* drawer = drawerObject->AddComponent<StampDrawer>();
+  auto* manager = Sleeping(scene, "StampManager")->AddComponent<StampManager>();
+  manager->stampDrawer = drawer;
+  manager->stampTemplate = &StampTemplate::Build;
+  return manager;
+}
+
+// The text tool and its manager, which wakes once the container and the bar are set.
+TextManager* BuildTextTools(eng::Scene& scene) {
+  auto* drawer = GameObject::CreateIn(scene, "textDrawerObject")->AddComponent<TextDrawer>();
+  auto* manager = Sleeping(scene, "TextManager")->AddComponent<TextManager>();
+  manager->textDrawer = drawer;
+  manager->textTemplate = &TextTemplate::Build;
+  return manager;
+}
+
 // The drawing: saved picture, fill areas and line art, all under the zoom container. The paper is
 // the main camera's white background, which the drawing always covers the viewport with.
 // Returns the zoom container's content, under which finished strokes are placed.
@@ -89,7 +125,7 @@ Transform* BuildLayers(eng::Scene& scene, Transform* viewportFrame) {
   eng::SpriteRenderer* lineArt = Layer("CleanColoringPage", zoom, "ColoringPage", 2);
   eng::SpriteRenderer* overlay1 = Layer("CleanColoringPageOffsetOverlay1", zoom, "ColoringPage", 0);
   eng::SpriteRenderer* overlay2 = Layer("CleanColoringPageOffsetOverlay2", zoom, "ColoringPage", 1);
-  GameObject* stampsAndTexts = GameObject::Create("TextAndStampContainer", zoom);
+  GameObject* stampsAndTexts = BuildStampAndTextCanvas(zoom);
 
   layers->coloringPageGUIFrame = viewportFrame;
   layers->zoomContainer = zoomObject->transform();
@@ -174,6 +210,8 @@ struct ToolBarParts {
   eng::Toggle* fillToggle;
   eng::Toggle* brushToggle;
   eng::Toggle* eraserToggle;
+  eng::Toggle* stampToggle;
+  eng::Toggle* textToggle;
 };
 
 // An equal share of the tool bar, laid out from the left; a hidden one gives its share to the rest.
@@ -205,10 +243,13 @@ eng::Toggle* ToolToggle(const std::string& name, Transform* slot, const char* ic
   return toggle;
 }
 
-ToolBarParts BuildBottomBars(Transform* screen) {
+ToolBarParts BuildBottomBars(Transform* screen, StampManager& stamps, TextManager& texts) {
   GameObject* bottom = Place("BottomBars", screen, {0.5f, 0}, {0.5f, 0}, {}, {0, kBottomHeight});
   bottom->transform()->SetAnchors({0, 0}, {1, 0});
   ColourBarScreen::Build(bottom->transform(), style::TOOL_BAR_HEIGHT);
+  // Lowered behind the tool bar until the stamp tool raises it.
+  StampBar::Build(bottom->transform(), style::TOOL_BAR_HEIGHT - style::SELECT_BAR_HEIGHT, stamps);
+  FontBar::Build(bottom->transform(), style::TOOL_BAR_HEIGHT - style::SELECT_BAR_HEIGHT, texts);
   Transform* bar =
       Bar("ToolBar", bottom->transform(), false, 0, style::TOOL_BAR_HEIGHT, style::SURFACE, style::SHADOW_BOTTOM_BAR)
           ->transform();
@@ -224,13 +265,17 @@ ToolBarParts BuildBottomBars(Transform* screen) {
                                   &DrawerMain::ChangeDrawingModeToLine);
   eng::Toggle* eraser = ToolToggle("Eraser", ToolSlot("EraserSlot", tools), style::ICON_ERASER, group, false,
                                    &DrawerMain::ChangeDrawingModeToEraser);
+  eng::Toggle* stamp = ToolToggle("Stamp", ToolSlot("StampSlot", tools), style::ICON_STAMP, group, false,
+                                  &DrawerMain::ChangeDrawingModeToStamp);
+  eng::Toggle* text = ToolToggle("Text", ToolSlot("TextSlot", tools), style::ICON_TEXT, group, false,
+                                 &DrawerMain::ChangeDrawingModeToText);
   GameObject* settings = Place("ToolSettings", ToolSlot("ToolSettingsSlot", tools), {0.5f, 0.5f}, {0.5f, 0.5f}, {},
                                {style::ICON_BUTTON, style::ICON_BUTTON});
 
   eng::Button* undo = IconButton("ToolBarUndo", ToolSlot("UndoSlot", tools), {0.5f, 0.5f}, {}, style::ICON_UNDO);
   eng::Button* clear = IconButton("ToolBarClear", ToolSlot("ClearSlot", tools), {0.5f, 0.5f}, {}, style::ICON_CLEAR);
   UndoAndClear(undo, clear);
-  return {bottom, fillSlot->gameObject(), settings, fill, brush, eraser};
+  return {bottom, fillSlot->gameObject(), settings, fill, brush, eraser, stamp, text};
 }
 
 // Opens the page named on the command line once every manager has started and the splash has gone;
@@ -305,7 +350,9 @@ void CanvasScreen::Build(eng::Scene& scene) {
   GameObject* screen = Fill("CanvasScreen", uiRoot->transform());
   Transform* viewport = BuildViewport(screen->transform());
   BuildTopBar(screen->transform());
-  ToolBarParts tools = BuildBottomBars(screen->transform());
+  StampManager* stamps = BuildStampTools(scene);
+  TextManager* texts = BuildTextTools(scene);
+  ToolBarParts tools = BuildBottomBars(screen->transform(), *stamps, *texts);
   popups->RegisterPopupScreen(PopupType::ClearDrawing, ClearDrawingPopup::Build(uiRoot->transform()));
   WaitAndNotification::Build(uiRoot->transform(), *popups);
   GameObject* blocker = Fill("BlockAllUserInputPanel", uiRoot->transform());
@@ -319,10 +366,20 @@ void CanvasScreen::Build(eng::Scene& scene) {
   windows->FillButton = tools.fillToggle;
   windows->LineButton = tools.brushToggle;
   windows->EraserButton = tools.eraserToggle;
+  windows->StampButton = tools.stampToggle;
+  windows->TextButton = tools.textToggle;
+  windows->stampBarScroll = stamps->stampsScroll.get();
+  windows->fontBarScroll = texts->fontScroll.get();
   // The layers measure the viewport at start, so the UI is laid out now.
   canvas->Refresh();
 
   Transform* drawing = BuildLayers(scene, viewport);
+  if (Transform* container = drawing->Find("TextAndStampContainer")) {
+    stamps->stampContainerParent = container->gameObject();
+    texts->textContainerParent = container->gameObject();
+  }
+  stamps->gameObject()->SetActive(true);
+  texts->gameObject()->SetActive(true);
   DrawingTools::Build(scene, drawing);
   ToolSettingsBars::Parts settings =
       ToolSettingsBars::Build(tools.bottom->transform(), tools.settingsSlot->transform(), *windows);

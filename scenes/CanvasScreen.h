@@ -1,6 +1,7 @@
-// The canvas screen: the drawing's layers under the zoom container, the managers of the colouring
-// session, and the screen-space UI around the drawing viewport (top bar, the colour bar, the tool
-// bar, the clear confirmation and the input blocker), with the index screen beneath it.
+// The canvas screen: the drawing's layers under the zoom container with the stamps and texts on
+// them, the managers of the colouring session, the stamp and text tools, and the screen-space UI
+// around the drawing viewport (top bar, the colour, stamp and font bars, the tool bar, the clear
+// confirmation and the input blocker), with the index screen beneath it.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,6 @@
+// Index: waiting for the canvas screen and its openings; the commands (open-page, open-saved,
+// open-blank, select-colour, select-gradient, select-brush); the state keys of the canvas, the saved
+// files and the bars, then those of the stamps and texts; registering both.
 #include "scenes/CanvasScriptCommands.h"
 
 #include <algorithm>
@@ -18,6 +21,10 @@
 #include "colour/LineSettingsButton.h"
 #include "colour/ShowExtendBar.h"
 #include "colour/ShowSelectBar.h"
+#include "decorations/StampManager.h"
+#include "decorations/StampObject.h"
+#include "decorations/TextManager.h"
+#include "decorations/TextObject.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -336,6 +343,77 @@ std::string LineWidth(LineDrawer& line) { return Number(line.LineThicknessRelati
 std::string LineThickness(LineDrawer& line) { return Number(line.LineThickness()); }
 std::string SelectBar(ShowSelectBar& bar) { return StateReport::JsonString(bar.BarUp()); }
 
+std::string Whole(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+// Where a stamp or text shows on screen: its centre, its size, its turn.
+struct OnScreen {
+  eng::Vec2 centre, size;
+  float rotation;
+};
+OnScreen ScreenPlaceOf(const eng::Transform& box) {
+  eng::Vec3 p = box.position();
+  eng::Vec3 scale = box.lossyScale();
+  return {{p.x, p.y}, {box.sizeDelta().x * std::abs(scale.x), box.sizeDelta().y * std::abs(scale.y)}, box.rotation()};
+}
+
+std::string PlaceJson(const OnScreen& place) {
+  return "\"centre\": [" + Number(place.centre.x) + ", " + Number(place.centre.y) + "], \"size\": [" +
+         Number(place.size.x) + ", " + Number(place.size.y) + "], \"rotation\": " + Number(place.rotation);
+}
+
+template <class T>
+std::string IndexOf(const std::vector<T*>& shown, const T* edited) {
+  auto it = std::find(shown.begin(), shown.end(), edited);
+  return edited && it != shown.end() ? std::to_string(it - shown.begin()) : "null";
+}
+
+// [{"name": "General stamps_flowers_1", "centre": [348, 1472], "size": [384, 384], "rotation": 0,
+// "flip": [1, 1]}, ...] in stacking order, the topmost last.
+std::string Stamps(StampManager& manager) {
+  std::string out = "[";
+  for (StampObject* stamp : manager.VisibleStamps()) {
+    if (out.size() > 1) out += ", ";
+    out += "{\"name\": " + StateReport::JsonString(stamp->SpriteName()) + ", " +
+           PlaceJson(ScreenPlaceOf(*stamp->transform())) + ", \"flip\": [" + Number(stamp->FlipX()) + ", " +
+           Number(stamp->FlipY()) + "]}";
+  }
+  return out + "]";
+}
+// "348,1472 540,1472": the centres on screen in stacking order, for one-line comparisons.
+std::string StampPlaces(StampManager& manager) {
+  std::string out;
+  for (StampObject* stamp : manager.VisibleStamps()) {
+    OnScreen place = ScreenPlaceOf(*stamp->transform());
+    out += (out.empty() ? "" : " ") + Whole(place.centre.x) + "," + Whole(place.centre.y);
+  }
+  return StateReport::JsonString(out);
+}
+// "384x384/0/1,1": size on screen, turn in degrees and flips of each stamp in stacking order.
+std::string StampLooks(StampManager& manager) {
+  std::string out;
+  for (StampObject* stamp : manager.VisibleStamps()) {
+    OnScreen place = ScreenPlaceOf(*stamp->transform());
+    float turn = std::fmod(std::fmod(place.rotation, 360.0f) + 360.0f, 360.0f);
+    out += (out.empty() ? "" : " ") + Whole(place.size.x) + "x" + Whole(place.size.y) + "/" + Whole(turn) + "/" +
+           Whole(stamp->FlipX()) + "," + Whole(stamp->FlipY());
+  }
+  return StateReport::JsonString(out);
+}
+std::string EditedStamp(StampManager& manager) { return IndexOf(manager.VisibleStamps(), manager.StampInEditMode()); }
+
+std::string Texts(TextManager& manager) {
+  std::string out = "[";
+  for (TextObject* text : manager.VisibleTexts()) {
+    if (out.size() > 1) out += ", ";
+    out += "{\"text\": " + StateReport::JsonString(text->Text()) + ", \"font\": " +
+           StateReport::JsonString(text->Font()) + ", \"style\": " + std::to_string(text->FontStyleBits()) + ", " +
+           PlaceJson(ScreenPlaceOf(*text->transform())) + "}";
+  }
+  return out + "]";
+}
+std::string EditedText(TextManager& manager) { return IndexOf(manager.VisibleTexts(), manager.TextInEditMode()); }
+std::string Keyboard(TextManager& manager) { return manager.IsKeyboardOpen() ? "true" : "false"; }
+
 void RegisterStateKeys() {
   StateReport::Register("screen", Read<WindowManager>(Screen));
   StateReport::Register("drawingMode", Read<DrawerMain>(Mode));
@@ -346,8 +424,13 @@ void RegisterStateKeys() {
   StateReport::Register("undoCount", Read<DrawerMain>(UndoCount));
   StateReport::Register("fills", Read<FillDrawer>(Fills));
   StateReport::Register("lines", Read<ZoomContainer>(Lines));
-  // Stamps and texts arrive with their tools.
-  for (const char* key : {"stamps", "texts"}) StateReport::Register(key, [] { return std::string("0"); });
+  StateReport::Register("stamps", Read<StampManager>(Stamps));
+  StateReport::Register("stampPlaces", Read<StampManager>(StampPlaces));
+  StateReport::Register("stampLooks", Read<StampManager>(StampLooks));
+  StateReport::Register("editedStamp", Read<StampManager>(EditedStamp));
+  StateReport::Register("texts", Read<TextManager>(Texts));
+  StateReport::Register("editedText", Read<TextManager>(EditedText));
+  StateReport::Register("keyboard", Read<TextManager>(Keyboard));
   StateReport::Register("popup", Read<PopupManager>(Popup));
   StateReport::Register("savedFiles", Read<SaveLoad>(SavedFiles));
   StateReport::Register("drawingFiles", Read<Coloring>(DrawingFiles));

@@ -28,6 +28,7 @@
 #include "platform/Resources.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -450,23 +451,39 @@ SettingsButtons BuildSettingsButtons(Transform* slot) {
   return b;
 }
 
-// The colour bar stands up while "ColorBarUp" is set; the stamp and font bars add their own states.
-void BuildSelectBar(Transform* bottom) {
+// One state per bar that stands up, and one with all down; each moves the colour, stamp and font
+// bars at once. "alldown" leaves the font bar as it is, so only a lowered font bar goes on down.
+ShowSelectBar* BuildSelectBar(Transform* bottom) {
   auto* animator = bottom->gameObject()->AddComponent<eng::Animator>();
-  auto move = [](float y) {
-    return [y](GameObject& object) -> std::shared_ptr<eng::Tween> {
-      Transform* bar = object.transform()->Find("ColourBar");
-      if (!bar) return nullptr;
-      auto tween = eng::tweens::AnchorMoveY(*bar, y, style::SLIDE_SECONDS);
-      tween->SetEase(style::EASE);
-      return tween;
+  constexpr float up = style::TOOL_BAR_HEIGHT, down = style::TOOL_BAR_HEIGHT - style::SELECT_BAR_HEIGHT;
+  auto move = [up, down](int raised) {
+    return [=](GameObject& object) -> std::shared_ptr<eng::Tween> {
+      auto sequence = eng::Sequence::Create();
+      const char* bars[] = {"ColourBar", "StampBar", "FontBar"};
+      for (int i = 0; i < 3; ++i) {
+        Transform* bar = object.transform()->Find(bars[i]);
+        if (!bar) continue;
+        auto tween = eng::tweens::AnchorMoveY(*bar, i == raised ? up : down, style::SLIDE_SECONDS);
+        tween->SetEase(style::EASE);
+        sequence->Insert(0, tween);
+      }
+      return sequence;
     };
   };
-  animator->AddState("ColorBarUp", move(style::TOOL_BAR_HEIGHT));
-  animator->AddState("ColorBarDown", move(style::TOOL_BAR_HEIGHT - style::SELECT_BAR_HEIGHT));
-  animator->AddTransition("ColorBarUp", "ColorBarDown", ShowSelectBar::COLOR_BAR_UP, false);
-  animator->AddTransition("ColorBarDown", "ColorBarUp", ShowSelectBar::COLOR_BAR_UP, true);
-  bottom->gameObject()->AddComponent<ShowSelectBar>()->animator = animator;
+  animator->AddState("ColorBarUp", move(0));
+  animator->AddState("StampBarUp", move(1));
+  animator->AddState("TextBarUp", move(2));
+  animator->AddState("AllDown", move(-1));
+  std::string any(eng::Animator::kAnyState);
+  animator->AddTransition(any, "ColorBarUp", ShowSelectBar::COLOR_BAR_UP, true);
+  animator->AddTransition(any, "StampBarUp", ShowSelectBar::STAMP_BAR_UP, true);
+  animator->AddTransition("ColorBarUp", "AllDown", ShowSelectBar::COLOR_BAR_UP, false);
+  animator->AddTransition("StampBarUp", "AllDown", ShowSelectBar::STAMP_BAR_UP, false);
+  animator->AddTransition("TextBarUp", "AllDown", ShowSelectBar::TEXT_BAR_UP, false);
+  animator->AddTransition("AllDown", "TextBarUp", ShowSelectBar::TEXT_BAR_UP, true);
+  auto* selectBar = bottom->gameObject()->AddComponent<ShowSelectBar>();
+  selectBar->animator = animator;
+  return selectBar;
 }
 
 }  // namespace
@@ -503,7 +520,7 @@ ToolSettingsBars::Parts ToolSettingsBars::Build(Transform* bottom, Transform* se
     styles->Build(selectors, buttons.lineExample);
     for (eng::Image* background : selectors.backgrounds) windows.BackgroundsWhiteColorOverride.push_back(background);
   }
-  BuildSelectBar(bottom);
+  windows.selectBar = BuildSelectBar(bottom);
   return {buttons.gradient, buttons.line};
 }
 

@@ -21,8 +21,13 @@
 #include "colour/MainColorBarController.h"
 #include "core/SceneHelper.h"
 #include "creator/MandalaCreator.h"
+#include "decorations/DecorationRecords.h"
+#include "decorations/StampDrawer.h"
+#include "decorations/TextDrawer.h"
 #include "persistence/QuorvelIO.h"
 #include "persistence/SaveLoad.h"
+#include "persistence/StampSaveObject.h"
+#include "persistence/TextSaveObject.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -236,18 +241,31 @@ void Coloring::RestoreRecords(const ColoringPageModel& page) {
   AddStampsAndTextsToTheScene(SaveLoad::LoadTextsOfColoringPage(page), SaveLoad::LoadStampsOfColoringPage(page));
 }
 
-// This canvas has no stamp or text tool yet, so each record is named in the log and left out.
+namespace {
+
+template <class Tool>
+Tool* ToolOn(const char* objectName) {
+  eng::GameObject* object = eng::GameObject::FindIncludingInactive(objectName);
+  return object ? object->GetComponent<Tool>() : nullptr;
+}
+
+}  // namespace
+
+// Stamps and texts share one order sequence, so they come back in their saved stacking order; a
+// record that cannot be restored is left out and the rest still come.
 void Coloring::AddStampsAndTextsToTheScene(const std::vector<TextSaveObject>& texts,
                                            const std::vector<StampSaveObject>& stamps) {
   if (texts.empty() && stamps.empty()) return;
-  auto count = static_cast<int32_t>(texts.size() + stamps.size());
-  for (int32_t order = 0; order < count; ++order) {
-    auto stamp = std::find_if(stamps.begin(), stamps.end(), [order](const auto& s) { return s.sortingOrder == order; });
-    if (stamp != stamps.end())
-      eng::Log::Info("Coloring: the saved stamp \"" + stamp->spriteName + "\" is left out: there is no stamp tool");
-    auto text = std::find_if(texts.begin(), texts.end(), [order](const auto& t) { return t.sortingOrder == order; });
-    if (text != texts.end())
-      eng::Log::Info("Coloring: the saved text \"" + text->text + "\" is left out: there is no text tool");
+  StampDrawer* stampTool = ToolOn<StampDrawer>("stampDrawerObject");
+  TextDrawer* textTool = ToolOn<TextDrawer>("textDrawerObject");
+  for (const RecordInOrder& record : RestoreOrder(stamps, texts)) {
+    if (record.isText) {
+      if (!textTool || !textTool->DrawFromObject(texts[record.index]))
+        eng::Log::Warning("Coloring: a saved text could not be restored; it is left out.");
+    } else if (!stampTool || !stampTool->DrawFromObject(stamps[record.index])) {
+      eng::Log::Warning("Coloring: the saved stamp \"" + stamps[record.index].spriteName +
+                        "\" could not be restored; it is left out.");
+    }
   }
 }
 

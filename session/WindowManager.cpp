@@ -11,6 +11,7 @@
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
 #include "colour/ShowExtendBar.h"
+#include "colour/ShowSelectBar.h"
 #include "persistence/PersistiveSettings.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "session/SplashLoader.h"
 
@@ -130,6 +132,7 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
       indexAnimation = StartRoutine(RaiseIndexAnimationFinished());
       break;
     case ScreenType::canvas:
+      stampHintShown = false;
       SetGuiForMandalaCreation(false);
       PlayTransition(TRIGGER_SHOW_CANVAS);
       HideWaitIndicator();
@@ -233,6 +236,27 @@ bool WindowManager::InputBlocked() const { return BlockAllUserInputPanel && Bloc
 // Turning a toggle on selects its tool through the toggle's own binding.
 void WindowManager::HideExtendBar() {
   if (extendBar && extendBar->IsShown()) extendBar->SetShown(false);
+}
+
+void WindowManager::DoShowBar(const std::string& bar) {
+  if (selectBar) selectBar->DoShowBar(bar);
+}
+
+void WindowManager::StartStampBarScrollHint() {
+  if (stampBarScroll && !stampHintShown) StartRoutine(ScrollHint(stampBarScroll, STAMP_HINT_POSITION, &stampHintShown));
+}
+
+void WindowManager::StartTextBarScrollHint() {
+  if (fontBarScroll && !textHintShown) StartRoutine(ScrollHint(fontBarScroll, TEXT_HINT_POSITION, &textHintShown));
+}
+
+// The bar jumps near its start, then glides on to show there is more to its right (or left).
+eng::Routine WindowManager::ScrollHint(eng::ScrollRect* bar, eng::Vec2 position, bool* shown) {
+  *shown = true;
+  eng::Ref<eng::ScrollRect> scroll = bar;
+  scroll->SetNormalizedPosition(position);
+  co_await eng::WaitSeconds{SCROLL_HINT_DELAY};
+  if (eng::ScrollRect* live = scroll.get()) live->SetVelocity(SCROLL_HINT_VELOCITY);
 }
 
 void WindowManager::ActivateDrawingToolButton(const std::string& ActiveTool, bool boolShowExtendBar) {

@@ -21,6 +21,7 @@ namespace eng {
 class Animator;
 class GameObject;
 class Image;
+class ScrollRect;
 class Sprite;
 class Toggle;
 }  // namespace eng
@@ -28,6 +29,7 @@ class Toggle;
 class InitColoringpageIndex;
 class LineDrawer;
 class ShowExtendBar;
+class ShowSelectBar;
 
 // At namespace scope, so the canvas's headers can name them with a declaration alone.
 enum class ScreenType : int32_t {
@@ -79,6 +81,19 @@ class WindowManager : public Singleton<WindowManager> {
   ShowExtendBar* extendBar = nullptr;
   // The tools without tints or line styles close the extend bar (the canvas cannot reach it).
   void HideExtendBar();
+  // Which of the colour, stamp and font bars stands up ("colorbar", "stampbar", "fontbar").
+  ShowSelectBar* selectBar = nullptr;
+  void DoShowBar(const std::string& bar);
+  // The stamp and font bars' scroll views, which hint once that they scroll.
+  eng::ScrollRect* stampBarScroll = nullptr;
+  eng::ScrollRect* fontBarScroll = nullptr;
+  static constexpr eng::Vec2 STAMP_HINT_POSITION{0.13f, 0};
+  static constexpr eng::Vec2 TEXT_HINT_POSITION{1, 0};
+  static constexpr eng::Vec2 SCROLL_HINT_VELOCITY{8000, 0};
+  static constexpr float SCROLL_HINT_DELAY = 0.75f;
+  // The stamp bar's hint shows again after every switch to the canvas, the font bar's once a run.
+  void StartStampBarScrollHint();
+  void StartTextBarScrollHint();
   eng::GameObject* FunctionBarCreatorTools = nullptr;
   eng::GameObject* SelectBarCreatorTools = nullptr;
   eng::GameObject* FunctionBarColoringTools = nullptr;
@@ -157,6 +172,7 @@ class WindowManager : public Singleton<WindowManager> {
 
  private:
   eng::Routine RaiseIndexAnimationFinished();
+  eng::Routine ScrollHint(eng::ScrollRect* bar, eng::Vec2 position, bool* shown);
   void PlayTransition(const char* trigger);
   void ShowScreenRoots(ScreenType screen);
   // One back press, with the focus already checked; `repeated` when it follows the previous press
@@ -172,6 +188,8 @@ class WindowManager : public Singleton<WindowManager> {
   bool hasFocus = true;
   bool CloseByBackButtonTried = false;
   bool myWorkTextActive = false;
+  bool stampHintShown = false;
+  bool textHintShown = false;
   eng::Vec2Int previousScreenResolution{0, 0};
   ScreenType activeScreen = ScreenType::index;
   ScreenName screenName = ScreenName::Index;

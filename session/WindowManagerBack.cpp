@@ -5,6 +5,7 @@
 #include "chrome/PopupManager.h"
 #include "colour/ShowExtendBar.h"
 #include "creator/MandalaCreator.h"
+#include "decorations/DecorationEditing.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -28,7 +29,8 @@ void WindowManager::Update() {
 }
 
 // The first rule that fits wins: an open popup closes, the extend bar folds away, the gallery and
-// an empty page selector go back to the index, the canvas (and the creator) is left, an open
+// an empty page selector go back to the index, an edited stamp or text is let go, the canvas (and
+// the creator) is left, an open
 // category goes back to the overview; on the index the app closes.
 void WindowManager::PressBack(bool repeated) {
   PopupManager* popups = PopupManager::Instance();
@@ -45,6 +47,7 @@ void WindowManager::PressBack(bool repeated) {
   else if (activeScreen == ScreenType::selectcoloringpage && !categoryOpen) SwitchToPage(ScreenType::index);
   else if (activeScreen == ScreenType::MandalCreator && MandalaCreator::InScene())
     MandalaCreator::InScene()->handleHomeButtonWhenCreating();
+  else if (activeScreen == ScreenType::canvas && DecorationEditing::EndEditingOfStampOrText()) return;
   else if (onCanvas) CanvasToIndex();
   else if (categoryOpen) index->GoToCategoryOverview();
   else if (activeScreen == ScreenType::index) BackOnTheIndex(repeated);

@@ -13,12 +13,16 @@
 #include "colour/ComplexColorbar.h"
 #include "colour/MainColorBarController.h"
 #include "colour/ShowExtendBar.h"
+#include "decorations/StampManager.h"
+#include "decorations/TextManager.h"
 #include "persistence/DayTool.h"
 #include "persistence/SaveLoad.h"
 #include "session/Coloring.h"
 #include "session/WindowManager.h"
 
 inline void ResetSceneSingletonsForTests() {
+  StampManager::ResetForTests();
+  TextManager::ResetForTests();
   FillDrawer::ResetForTests();
   DrawerMain::ResetForTests();
   ZoomContainer::ResetForTests();
