@@ -44,6 +44,8 @@ class DrawerMain : public Singleton<DrawerMain> {
   static inline eng::Event<> OnTouchEndOnDrawing;
   // Run as the canvas is cleared, before its objects go.
   static inline eng::Event<> OnClearCanvas;
+  // Run when CanUndo() or CanRedo() changes.
+  static inline eng::Event<> OnUndoRedoAvailabilityChange;
 
   void Awake() override;
   void Start() override;
@@ -80,12 +82,16 @@ class DrawerMain : public Singleton<DrawerMain> {
   void ClearCanvas();
   void ClearObjects();
 
-  // Undo history
+  // Undo history. A new entry empties the redo list; emptying the history empties it too.
   void UndoLastDraw();
+  // Does the newest undone step again, until a new entry empties the redo list.
+  void RedoLastDraw();
   void addToUndoStack(const UndoStackObject& entry);
   void removeLastUndoStack();
   void clearUndoStack();
   const std::vector<UndoStackObject>& UndoStack() const { return undoStack; }
+  bool CanUndo() const { return !undoStack.empty(); }
+  bool CanRedo() const { return !redoStack.empty(); }
 
   // What a stamp or text touch is dragging, set by stamps and texts; forgotten when the touch ends.
   void SetDragTarget(eng::GameObject* target) { dragTarget = target; }
@@ -145,7 +151,13 @@ class DrawerMain : public Singleton<DrawerMain> {
   void EndTouch();
   void ActivateTool(IDrawer* drawer, bool becomesPrevious);
   void ShowSettingsButtons(bool fill, bool line);
-  void TakeBack(const UndoStackObject& entry);
+  // Takes `entry` back and notes in `step` what doing it again needs.
+  void TakeBack(const UndoStackObject& entry, RedoStackObject& step);
+  void TakeBackSymmetryLines(const UndoStackObject& entry, RedoStackObject& step);
+  void DoAgain(const RedoStackObject& step);
+  // Created objects kept hidden for redo are destroyed with the list.
+  void ClearRedoStack();
+  void AnnounceAvailability();
   void BindTools();
   void OnBeforeScreenChange(ScreenType from, ScreenType to);
   void OnAfterScreenChange(ScreenType from, ScreenType to);
@@ -166,6 +178,11 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool boolSaveNecessary = false;
   std::map<std::string, int> sortingOrder;
   std::vector<UndoStackObject> undoStack;
+  std::vector<RedoStackObject> redoStack;
+  // Entries pushed while a step is taken back or done again are not new actions.
+  bool replaying = false;
+  bool announcedCanUndo = false;
+  bool announcedCanRedo = false;
 
   float minimumDragDistance = 0;
   double momentFirstTouch = 0;
@@ -184,6 +201,7 @@ class DrawerMain : public Singleton<DrawerMain> {
   bool boolBeginOverGui = false;
   bool fingerIsSwipingOnBottomGUI = false;
   bool stampMotherTouched = false;
+  bool touchBlocked = false;  // the touch under way began while input was blocked
   bool textMotherTouched = false;
   eng::Ref<eng::GameObject> dragTarget;
 };

@@ -54,9 +54,17 @@ bool DrawerMain::GestureInProgress() const {
 }
 
 void DrawerMain::Update() {
-  if (!InputAllowed()) return;
-  // Ctrl+Z on the desktop.
-  if (eng::Engine::Current()->input().GetKeyDown(eng::Key::Undo)) UndoLastDraw();
+  // A touch that began while input was blocked (a popup's button) stays blocked until it lifts, so
+  // its release never reaches the drawing once the popup has closed.
+  const bool touching = eng::Engine::Current()->input().touchCount() > 0;
+  if (!InputAllowed() || touchBlocked) {
+    touchBlocked = touching && (touchBlocked || !InputAllowed());
+    return;
+  }
+  // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, on the desktop.
+  const eng::Input& keys = eng::Engine::Current()->input();
+  if (keys.GetKeyDown(eng::Key::Undo)) UndoLastDraw();
+  if (keys.GetKeyDown(eng::Key::Redo)) RedoLastDraw();
   PointerState pointer = ReadPointer();
   if (!pointer.touched) {
     boolBeginOverGui = false;

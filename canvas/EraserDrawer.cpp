@@ -20,6 +20,18 @@ void EraserDrawer::AppStart() {
   InitDrawer();
 }
 
+std::vector<LineRenderer*> EraserDrawer::Lines() const {
+  std::vector<LineRenderer*> shown = lines.Live();
+  std::erase_if(shown, [](const LineRenderer* line) { return !line->gameObject()->activeSelf(); });
+  return shown;
+}
+
+int EraserDrawer::FinishedLineCount() const {
+  std::vector<LineRenderer*> shown = Lines();
+  return static_cast<int>(
+      std::count_if(shown.begin(), shown.end(), [this](const LineRenderer* line) { return line != lines.Current(); }));
+}
+
 void EraserDrawer::InitDrawer() {
   lines.DestroyAll();
   ResetStroke();

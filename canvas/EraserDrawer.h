@@ -49,8 +49,9 @@ class EraserDrawer : public eng::Component, public IDrawer {
 
   float LineThickness() const { return lineThickness; }
   eng::LineRenderer* CurrentLine() const { return lines.Current(); }
-  std::vector<eng::LineRenderer*> Lines() const { return lines.Live(); }
-  int FinishedLineCount() const { return lines.FinishedCount(); }
+  // As the line tool's.
+  std::vector<eng::LineRenderer*> Lines() const;
+  int FinishedLineCount() const;
 
  private:
   void InitDrawer();

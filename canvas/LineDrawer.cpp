@@ -52,6 +52,18 @@ void LineDrawer::AppStart() {
   InitDrawer();
 }
 
+std::vector<LineRenderer*> LineDrawer::Lines() const {
+  std::vector<LineRenderer*> shown = lines.Live();
+  std::erase_if(shown, [](const LineRenderer* line) { return !line->gameObject()->activeSelf(); });
+  return shown;
+}
+
+int LineDrawer::FinishedLineCount() const {
+  std::vector<LineRenderer*> shown = Lines();
+  return static_cast<int>(
+      std::count_if(shown.begin(), shown.end(), [this](const LineRenderer* line) { return line != lines.Current(); }));
+}
+
 // A brush whose line picture is missing draws a plain ribbon.
 void LineDrawer::LoadBrushes() {
   brushTextures.clear();

@@ -74,10 +74,10 @@ class LineDrawer : public eng::Component, public IDrawer {
   eng::Color CurColor() const { return curColor; }
   // The prepared line, or the line being drawn.
   eng::LineRenderer* CurrentLine() const { return lines.Current(); }
-  // The live lines, the prepared one last.
-  std::vector<eng::LineRenderer*> Lines() const { return lines.Live(); }
+  // The lines shown (not those undo keeps hidden for redo), the prepared one last.
+  std::vector<eng::LineRenderer*> Lines() const;
   // The finished line pieces still on the canvas.
-  int FinishedLineCount() const { return lines.FinishedCount(); }
+  int FinishedLineCount() const;
   const std::shared_ptr<eng::Texture2D>& CurrentLineTexture() const;
 
  private:

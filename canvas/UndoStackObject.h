@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas/GradientType.h"
 #include "platform/GameObject.h"
@@ -77,4 +79,12 @@ struct UndoStackObject {
         numberOffLines(lines),
         mandalaPointsUndoCounter(pointsUndoCounter),
         isMirrorPencil(mirrored) {}
+};
+
+// One undone step on the redo list: the entries undo took back (bottom first; two for the mirror
+// pencil), the state to return to for a change, and the lines the creator's undo hid.
+struct RedoStackObject {
+  std::vector<UndoStackObject> undone;
+  std::optional<UndoStackObject> again;
+  std::vector<eng::Ref<eng::GameObject>> hiddenLines;
 };

@@ -107,11 +107,10 @@ void fillArea::updateGradient(eng::Vec2 centerPosition, Color baseColor, int sor
     secondSpriteActivated = true;
   }
   FinishRunningFade();
+  const UndoStackObject previousLook = CurrentLook();
 
   const bool secondBecomesActive = currentActiveSprite == 1;
   GameObject* oldObject = secondBecomesActive ? fillObject1 : fillObject2;
-  eng::SpriteRenderer* oldRenderer = secondBecomesActive ? spriteRend1 : spriteRend2;
-  GradientPainter* oldPainter = secondBecomesActive ? gradPainter1 : gradPainter2;
   GameObject* newObject = secondBecomesActive ? fillObject2 : fillObject1;
   eng::SpriteRenderer* newRenderer = secondBecomesActive ? spriteRend2 : spriteRend1;
   GradientPainter* newPainter = secondBecomesActive ? gradPainter2 : gradPainter1;
@@ -123,10 +122,7 @@ void fillArea::updateGradient(eng::Vec2 centerPosition, Color baseColor, int sor
       DrawerMain::Instance()->addToUndoStack(UndoStackObject(gameObject(), UndoAction::CreateFloodfillObject));
       hiddenForUndo = false;
     } else {
-      DrawerMain::Instance()->addToUndoStack(
-          UndoStackObject(gameObject(), UndoAction::ChangeGradient, oldPainter->fillColor, oldPainter->gradientColor,
-                          oldPainter->focusPositionWithinFillArea, oldPainter->gradientType, oldPainter->intensity,
-                          oldPainter->useInverse, oldPainter->rotation, oldRenderer->sortingOrder()));
+      DrawerMain::Instance()->addToUndoStack(previousLook);
     }
   }
 
@@ -165,6 +161,27 @@ void fillArea::hideForUndo() {
   currentTween->SetTarget(gameObject());
   currentTween->OnComplete([this] { isTweenRunning = false; });
   hiddenForUndo = true;
+}
+
+void fillArea::showForRedo() {
+  FinishRunningFade();
+  eng::SpriteRenderer* shown = currentActiveSprite == 1 ? spriteRend1 : spriteRend2;
+  isTweenRunning = true;
+  currentTween =
+      eng::tweens::Fade([shown] { return shown->color(); },
+                        [shown](Color c) { shown->SetColor(WithAlpha(shown->color(), c.a)); }, 1.0f, kUndoFadeSeconds);
+  currentTween->SetTarget(gameObject());
+  currentTween->OnComplete([this] { isTweenRunning = false; });
+  hiddenForUndo = false;
+}
+
+UndoStackObject fillArea::CurrentLook() const {
+  const bool first = currentActiveSprite == 1;
+  const GradientPainter* painter = first ? gradPainter1 : gradPainter2;
+  const eng::SpriteRenderer* renderer = first ? spriteRend1 : spriteRend2;
+  return UndoStackObject(gameObject(), UndoAction::ChangeGradient, painter->fillColor, painter->gradientColor,
+                         painter->focusPositionWithinFillArea, painter->gradientType, painter->intensity,
+                         painter->useInverse, painter->rotation, renderer->sortingOrder());
 }
 
 void fillArea::maskWithFillArea(Texture2D& fillTexture) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/GradientType.h"
+#include "canvas/UndoStackObject.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -60,6 +61,10 @@ class fillArea : public eng::Component {
   void updateGradient(eng::Vec2 centerPosition, eng::Color baseColor, int sortingOrderInLayer, GradientType gradType,
                       float intensity, bool useInverse, float rotation, bool paintFromUndostack);
   void hideForUndo();
+  // Fades the area back in with the look it had when undo hid it.
+  void showForRedo();
+  // The look shown now, as the entry that would put it back.
+  UndoStackObject CurrentLook() const;
   // Every pixel outside the area becomes transparent.
   void maskWithFillArea(eng::Texture2D& fillTexture);
   // The running fade, if any, jumps to its end.

@@ -1,4 +1,5 @@
-// The undo button's answer to a click: a short punch of rotation, one at a time.
+// The undo and redo buttons' answer to a click: a short punch of rotation, one at a time, turning
+// the other way for redo. The redo button can be tapped only while there is something to redo.
 #pragma once
 
 #include "platform/Component.h"
@@ -8,6 +9,11 @@ class undoClickShow : public eng::Component {
   static constexpr float PUNCH_DEGREES = 30;
   static constexpr float PUNCH_SECONDS = 0.3f;
 
+  // Set by the scene before the button starts.
+  bool isRedo = false;
+
+  void Start() override;
+  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
 
   // Bound to the button's click; a click while the punch runs adds none.
@@ -15,5 +21,7 @@ class undoClickShow : public eng::Component {
   bool PreviousCompleted() const { return previousCompleted; }
 
  private:
+  void FollowRedoAvailability();
+
   bool previousCompleted = true;
 };

@@ -201,7 +201,10 @@ void MandalaCreator::setDrawerToSymmetry(bool on) {
 void MandalaCreator::addLineToUndoStackBeforeAddingPoints(const std::string& baseLineName, int numberOffSymSegments,
                                                           const void* caller) {
   const bool mirrored = caller && caller == mirrorPencil;
-  if (!mirrored) pointsInLines.OpenGroup(++undoCounterForPointsInLines);
+  if (!mirrored) {
+    pointsInLines.OpenGroup(++undoCounterForPointsInLines);
+    markedPointsOfGroup[undoCounterForPointsInLines].clear();
+  }
   if (DrawerMain* drawer = DrawerMain::Instance())
     drawer->addToUndoStack(
         {UndoAction::RemoveSymmetryLines, baseLineName, numberOffSymSegments, undoCounterForPointsInLines, mirrored});
@@ -212,7 +215,13 @@ void MandalaCreator::adLinePoints(const std::vector<Vec2>& linePoints) {
 }
 
 void MandalaCreator::adLinePoints(const std::vector<Vec2>& linePoints, int startIndex, int endIndex) {
-  pointsInLines.Mark(linePoints, startIndex, endIndex, numberOfSegments, ZoomScale(), undoCounterForPointsInLines);
+  const float zoom = ZoomScale();
+  pointsInLines.Mark(linePoints, startIndex, endIndex, numberOfSegments, zoom, undoCounterForPointsInLines);
+  const int size = static_cast<int>(linePoints.size());
+  if (startIndex < 0 || startIndex >= std::min(endIndex, size)) return;
+  const int from = startIndex, to = std::min(endIndex, size);
+  markedPointsOfGroup[undoCounterForPointsInLines].push_back(
+      {{linePoints.begin() + from, linePoints.begin() + to}, numberOfSegments, zoom});
 }
 
 Vec2 MandalaCreator::NearestLinePointInDirection(Vec2 point, Vec2 direction) const {
@@ -220,6 +229,15 @@ Vec2 MandalaCreator::NearestLinePointInDirection(Vec2 point, Vec2 direction) con
 }
 
 void MandalaCreator::undoLastLinePoints(int undoPointer) { pointsInLines.Unmark(undoPointer); }
+
+void MandalaCreator::redoLastLinePoints(int undoPointer) {
+  pointsInLines.OpenGroup(undoPointer);
+  auto found = markedPointsOfGroup.find(undoPointer);
+  if (found == markedPointsOfGroup.end()) return;
+  for (const MarkedPoints& marked : found->second)
+    pointsInLines.Mark(marked.points, 0, static_cast<int>(marked.points.size()), marked.segments, marked.zoom,
+                       undoPointer);
+}
 
 void MandalaCreator::CreateAllPointsInLines() {
   Coloring* coloring = Coloring::Instance();
@@ -259,6 +277,7 @@ void MandalaCreator::ClearObjects() {
   for (IDrawer* tool : Tools()) tool->ClearObjects();
   pointsInLines.ClearAll();
   pointsInLines.ForgetGroups();
+  markedPointsOfGroup.clear();
   allMandalaLines.clear();
   undoCounterForPointsInLines = 0;
   SetOkButtonStatus(false);

@@ -106,6 +106,8 @@ class MandalaCreator : public Singleton<MandalaCreator> {
   eng::Vec2 RotationToCanvasSpace(eng::Vec2 point) const { return pointsInLines.RotationToCanvasSpace(point); }
   eng::Vec2 CanvasToRotationSpace(eng::Vec2 point) const { return pointsInLines.CanvasToRotationSpace(point); }
   void undoLastLinePoints(int undoPointer);
+  // Marks the group's strokes again as they were marked, for redo after undoLastLinePoints.
+  void redoLastLinePoints(int undoPointer);
   // Allocates the map for the open drawing's size (the second form for a given one).
   void CreateAllPointsInLines();
   void CreateAllPointsInLines(eng::Vec2Int size);
@@ -161,6 +163,14 @@ class MandalaCreator : public Singleton<MandalaCreator> {
 
   LinePixelMap pointsInLines;
   int undoCounterForPointsInLines = 0;
+  // What each stroke group marked, as marked: replayed on the map as it was then, it sets the same
+  // pixels again.
+  struct MarkedPoints {
+    std::vector<eng::Vec2> points;
+    int segments = 0;
+    float zoom = 1;
+  };
+  std::map<int, std::vector<MarkedPoints>> markedPointsOfGroup;
   struct MandalaLine {
     eng::Ref<eng::LineRenderer> line;
     float width = 0;

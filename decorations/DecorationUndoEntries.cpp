@@ -1,5 +1,9 @@
 #include "decorations/DecorationUndoEntries.h"
 
+#include "decorations/StampObject.h"
+#include "decorations/TextObject.h"
+#include "platform/GameObject.h"
+
 UndoStackObject StampUndoEntry(eng::GameObject* object, UndoAction action, const StampUndoStackObject& stamp) {
   UndoStackObject entry(object, action, stamp.position);
   entry.containerScale = stamp.containerScale;
@@ -44,6 +48,18 @@ TextUndoStackObject TextSnapshotOf(const UndoStackObject& entry) {
   text.chosenFontMotherBackgroundImage = entry.chosenFontMotherBackgroundImage;
   text.sortingOrder = entry.sortingOrder;
   return text;
+}
+
+std::optional<UndoStackObject> DecorationUndoEntries::StateNow(const UndoStackObject& entry) {
+  eng::GameObject* object = entry.undoObject.get();
+  if (!object) return std::nullopt;
+  if (entry.action == UndoAction::ChangeStamp)
+    if (auto* stamp = object->GetComponent<StampObject>())
+      return StampUndoEntry(object, entry.action, stamp->CurrentUndoStackObject());
+  if (entry.action == UndoAction::ChangeText)
+    if (auto* text = object->GetComponent<TextObject>())
+      return TextUndoEntry(object, entry.action, text->CurrentUndoStackObject());
+  return std::nullopt;
 }
 
 bool IsStampUndoAction(UndoAction action) {

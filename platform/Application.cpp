@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ namespace {
 struct DataFolderState {
   std::string chosen;    // from SetDataPath; empty for the default
   std::string resolved;  // worked out and created on first use
+  std::string clipboard;
 };
 
 DataFolderState& State() {
@@ -55,6 +57,12 @@ std::string Resolve(const std::string& chosen) {
   return text;
 }
 
+bool HasControlBytes(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
 // Control bytes in a refused link must not break the log into several lines.
 std::string Printable(const std::string& text) {
   std::string out = text;
@@ -72,10 +80,7 @@ bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix) {
 
 // Only https: a plain http link would send whatever it carries unprotected.
 bool IsHttpsLink(const std::string& url) {
-  if (!StartsWithIgnoringCase(url, "https://") || url.size() <= 8) return false;
-  for (char c : url)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
+  return StartsWithIgnoringCase(url, "https://") && url.size() > 8 && !HasControlBytes(url);
 }
 
 // The program's full path through $PATH, so the child needs no search after fork.
@@ -143,6 +148,20 @@ bool StartDetached(const std::string& program, const std::string& argument, std:
   return true;
 }
 
+bool OpenWithHandler(const std::string& target) {
+  std::string handler = FindProgram("xdg-open");
+  if (handler.empty()) {
+    Log::Warning("Application: cannot open " + target + ": xdg-open was not found.");
+    return false;
+  }
+  std::string error;
+  if (!StartDetached(handler, target, error)) {
+    Log::Warning("Application: cannot open " + target + ": " + handler + " did not start (" + error + ").");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Application::SetDataPath(const std::string& path) {
@@ -174,17 +193,32 @@ bool Application::OpenURL(const std::string& url) {
     Log::Warning("Application: refused to open \"" + Printable(url) + "\": only https links are opened.");
     return false;
   }
-  std::string handler = FindProgram("xdg-open");
-  if (handler.empty()) {
-    Log::Warning("Application: cannot open " + url + ": xdg-open was not found.");
+  return OpenWithHandler(url);
+}
+
+bool Application::OpenFile(const std::string& path) {
+  std::string refusal;
+  // An absolute path cannot be read as an option of the handler, and its folders are spelt out.
+  if (path.empty() || path[0] != '/' || HasControlBytes(path)) refusal = "not an absolute path";
+  else if (fs::IsSymbolicLink(path)) refusal = "a symbolic link";
+  else if (fs::KindOf(path, false) != fs::Kind::File) refusal = "not a file";
+  if (!refusal.empty()) {
+    Log::Warning("Application: refused to open \"" + Printable(path) + "\": " + refusal + ".");
     return false;
   }
-  std::string error;
-  if (!StartDetached(handler, url, error)) {
-    Log::Warning("Application: cannot open " + url + ": " + handler + " did not start (" + error + ").");
+  return OpenWithHandler(path);
+}
+
+bool Application::SetClipboardText(const std::string& text) {
+  State().clipboard = text;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("Application: the clipboard took no text (") + SDL_GetError() + ").");
     return false;
   }
   return true;
 }
+
+const std::string& Application::ClipboardText() { return State().clipboard; }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 // Application services with a desktop form: the app id, the data folder (`--data DIR`, else
 // $XDG_DATA_HOME/<app id>, else ~/.local/share/<app id>), start-up of the settings and log files,
-// opening https links with the desktop's handler (xdg-open, started without a shell), the platform,
-// and the build's version. Built on POSIX (fork, exec) and FileSystem.h.
+// opening https links and picture files with the desktop's handler (xdg-open, started without a
+// shell), the clipboard's text, the platform, and the build's version. Built on POSIX (fork, exec),
+// SDL2's clipboard and FileSystem.h.
 #pragma once
 
 #include <string>
@@ -37,6 +38,15 @@ class Application {
   // Opens an https:// link with the desktop's handler; anything else (other schemes, control bytes)
   // is refused with a log line. False when refused or when the handler could not be started.
   static bool OpenURL(const std::string& url);
+  // Opens one existing regular file with the desktop's handler, the absolute path as its only
+  // argument; anything else (a relative path, a folder, a link, control bytes) is refused with a
+  // log line. False when refused or when the handler could not be started.
+  static bool OpenFile(const std::string& path);
+
+  // Puts text on the desktop's clipboard when a window runs (SDL's clipboard holds text only); the
+  // last text is kept either way, so a headless run can tell what was copied.
+  static bool SetClipboardText(const std::string& text);
+  static const std::string& ClipboardText();
 };
 
 }  // namespace eng

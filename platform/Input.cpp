@@ -13,7 +13,43 @@ void Input::FingerMove(int id, Vec2 position) {
 }
 void Input::FingerUp(int id) { raw_.push_back({RawEvent::Up, id, {}}); }
 void Input::FingerCancel(int id) { raw_.push_back({RawEvent::Cancel, id, {}}); }
-void Input::KeyPress(Key key) { pendingKeys_.push_back(key); }
+bool IsShortcutKey(Key key) {
+  switch (key) {
+    case Key::Back:
+    case Key::Enter:
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+    case Key::Tab:
+    case Key::Escape: return false;
+    default: return true;
+  }
+}
+
+int DigitOf(Key key) {
+  int digit = static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1;
+  return digit >= 1 && digit <= 9 ? digit : 0;
+}
+
+void Input::KeyPress(Key key) {
+  if (textInputActive_ && IsShortcutKey(key)) return;
+  pendingKeys_.push_back(key);
+}
+
+void Input::PointerMove(Vec2 position) {
+  if (!KeepNearScreen(position)) return;
+  pointer_ = position;
+  hasPointer_ = true;
+}
+
+void Input::PointerLeave() { hasPointer_ = false; }
+
+void Input::PanBy(Vec2 delta) {
+  if (std::isfinite(delta.x) && std::isfinite(delta.y)) pendingPan_ = pendingPan_ + delta;
+}
 void Input::TextTyped(const std::string& utf8) { pendingTyped_ += utf8; }
 void Input::TextComposition(const std::string& utf8, int cursor) {
   composition_ = utf8;
@@ -106,9 +142,19 @@ void Input::BeginFrame(float deltaTime) {
   pendingKeys_.clear();
   typed_.swap(pendingTyped_);
   pendingTyped_.clear();
+  pan_ = pendingPan_;
+  pendingPan_ = {};
 }
 
 bool Input::GetKeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::ConsumeKey(Key key) { std::erase(keys_, key); }
+
+void Input::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  fullScreen_ = on;
+  fullScreenChanged.Raise(on);
+}
 
 void Input::SetTextInputActive(bool active, Rect caretArea) {
   if (active == textInputActive_) return;

@@ -13,6 +13,7 @@
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/PopupManager.h"
+#include "chrome/TutorialManager.h"
 #include "colour/ShowExtendBar.h"
 #include "colour/UndoClickShow.h"
 #include "core/AppOptions.h"
@@ -41,6 +42,8 @@
 #include "scenes/FontBar.h"
 #include "scenes/IndexScreen.h"
 #include "scenes/SceneValues.h"
+#include "scenes/ShareButton.h"
+#include "scenes/SharePanels.h"
 #include "scenes/ScreenTransitions.h"
 #include "scenes/SplashScreen.h"
 #include "scenes/StampBar.h"
@@ -190,17 +193,31 @@ void UndoAndClear(eng::Button* undo, eng::Button* clear) {
   clear->onClick.Add([] { DrawerMain::Instance()->askClear(); });
 }
 
+// Greyed while there is nothing to redo.
+void RedoButton(eng::Button* redo) {
+  undoClickShow* shown = redo->gameObject()->AddComponent<undoClickShow>();
+  if (shown) shown->isRedo = true;
+  eng::Ref<undoClickShow> punch = shown;
+  redo->onClick.Add([punch] {
+    if (punch) punch->showRotateAndBack();
+    DrawerMain::Instance()->RedoLastDraw();
+  });
+}
+
+// From the right: clear, then redo and undo, so that undo comes before redo in reading order.
 void BuildTopBar(Transform* screen) {
   Transform* bar =
       Bar("TopBar", screen, true, 0, style::TOP_BAR_HEIGHT, style::SURFACE, style::SHADOW_TOP_BAR)->transform();
   Divider(bar, false);
   float edge = style::BAR_PADDING_X + style::ICON_BUTTON / 2;
+  float step = style::ICON_BUTTON + style::SPACE_XS;
   eng::Button* home = IconButton("Home", bar, {0, 0.5f}, {edge, 0}, style::ICON_HOME);
   home->onClick.Add([] { WindowManager::Instance()->CanvasToIndex(); });
   eng::Button* clear = IconButton("Clear", bar, {1, 0.5f}, {-edge, 0}, style::ICON_CLEAR);
-  eng::Button* undo =
-      IconButton("Undo", bar, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
+  RedoButton(IconButton("Redo", bar, {1, 0.5f}, {-edge - step, 0}, style::ICON_REDO));
+  eng::Button* undo = IconButton("Undo", bar, {1, 0.5f}, {-edge - 2 * step, 0}, style::ICON_UNDO);
   UndoAndClear(undo, clear);
+  ShareButton::Add(bar, {-edge - 3 * step, 0});
 }
 
 struct ToolBarParts {
@@ -355,6 +372,7 @@ void CanvasScreen::Build(eng::Scene& scene) {
   ToolBarParts tools = BuildBottomBars(screen->transform(), *stamps, *texts);
   popups->RegisterPopupScreen(PopupType::ClearDrawing, ClearDrawingPopup::Build(uiRoot->transform()));
   WaitAndNotification::Build(uiRoot->transform(), *popups);
+  SharePanels::Build(uiRoot->transform(), *popups);
   GameObject* blocker = Fill("BlockAllUserInputPanel", uiRoot->transform());
   Panel(blocker, eng::Color::Clear());
   blocker->SetActive(false);
@@ -390,6 +408,9 @@ void CanvasScreen::Build(eng::Scene& scene) {
   drawer->fillToolButton = tools.fillButton;
   ToolSettingsBars::Bind(settings, *drawer);
   dispatcher->SetActive(true);
+
+  // After the bars it points at and the tool toggles it pulses.
+  GameObject::CreateIn(scene, "TutorialManager")->AddComponent<TutorialManager>();
 
   auto* opener = GameObject::CreateIn(scene, kStartPageObject)->AddComponent<StartPageOpener>();
   opener->indexRoot = index;

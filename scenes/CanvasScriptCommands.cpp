@@ -259,7 +259,9 @@ std::string Lines(ZoomContainer& zoom) {
   for (eng::LineRenderer* line : eng::Engine::Current()->FindComponents<eng::LineRenderer>(true)) {
     const std::string& name = line->gameObject()->name();
     bool stroke = name.starts_with(LineDrawer::LINE_NAME_PREFIX) || name.starts_with(EraserDrawer::LINE_NAME_PREFIX);
-    if (!stroke || line->gameObject()->IsDestroyRequested() || line->drawEnd() == 0) continue;
+    if (!stroke || line->gameObject()->IsDestroyRequested() || !line->gameObject()->activeSelf() ||
+        line->drawEnd() == 0)
+      continue;
     if (line->transform()->IsChildOf(zoom.transform()) || IsBeingDrawn<LineDrawer>(line) ||
         IsBeingDrawn<EraserDrawer>(line))
       ++count;

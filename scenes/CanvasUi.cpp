@@ -8,6 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SvgImage.h"
 #include "platform/ui/Text.h"
+#include "scenes/PopupCard.h"
 #include "scenes/SceneValues.h"
 #include "scenes/Style.h"
 
@@ -128,35 +129,14 @@ eng::Button* PillButton(const std::string& name, GameObject* object, const std::
 }
 
 ConfirmationPopup Confirmation(const std::string& panelName, Transform* root, const ConfirmationTexts& texts) {
-  constexpr float kTitleHeight = style::TYPE_TITLE * style::REFERENCE_HEIGHT * 1.5f;
-  constexpr float kMessageHeight = style::TYPE_BODY * style::REFERENCE_HEIGHT * style::LINE_SPACING * 2;
-  constexpr float kCardHeight = style::POPUP_PADDING * 2 + kTitleHeight + style::POPUP_TITLE_GAP + kMessageHeight +
-                                style::POPUP_BUTTONS_GAP + style::PILL_BUTTON_HEIGHT;
-  constexpr float kInnerWidth = style::POPUP_WIDTH - 2 * style::POPUP_PADDING;
-  constexpr float kButtonWidth = (kInnerWidth - style::POPUP_BUTTON_SPACING) / 2;
-
-  GameObject* panel = Fill(panelName, root);
-  Panel(panel, style::DIM_OVERLAY);
-  Transform* body = PopupCard(panel->transform(), kCardHeight)->transform();
-
-  float top = -style::POPUP_PADDING;
-  GameObject* title = Place("Title", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kTitleHeight});
-  Label("Text", title->transform(), texts.title, style::FONT_TITLE, style::TYPE_TITLE * style::REFERENCE_HEIGHT, true,
-        style::TEXT_PRIMARY);
-  top -= kTitleHeight + style::POPUP_TITLE_GAP;
-  GameObject* message = Place("Message", body, {0.5f, 1}, {0.5f, 1}, {0, top}, {kInnerWidth, kMessageHeight});
-  Label("Text", message->transform(), texts.message, style::FONT_BODY, style::TYPE_BODY * style::REFERENCE_HEIGHT, false,
-        style::TEXT_SECONDARY);
-
-  float half = (kButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
-  auto button = [&](const std::string& name, const std::string& label, float x, bool primary) {
-    GameObject* place =
-        Place("", body, {0.5f, 0}, {0.5f, 0}, {x, style::POPUP_PADDING}, {kButtonWidth, style::PILL_BUTTON_HEIGHT});
-    return PillButton(name, place, label, primary);
-  };
-  eng::Button* cancel = button(texts.cancelName, texts.cancelLabel, -half, false);
-  eng::Button* confirm = button(texts.confirmName, texts.confirmLabel, half, true);
-  return {panel, cancel, confirm};
+  popup_card::CardSpec spec;
+  spec.panelName = panelName;
+  spec.titleTerm = texts.title;
+  spec.messageTerm = texts.message;
+  spec.buttons = {{texts.cancelName, texts.cancelLabel, {}}, {texts.confirmName, texts.confirmLabel, {}}};
+  spec.textsAreTerms = false;
+  popup_card::Card card = popup_card::BuildPanel(root, spec);
+  return {card.panel, card.buttons[0], card.buttons[1]};
 }
 
 eng::Slider* AccentSlider(eng::GameObject* object, float rowHeight) {

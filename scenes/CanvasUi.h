@@ -40,9 +40,10 @@ eng::Button* PillButton(const std::string& name, eng::GameObject* object, const 
 // accent colour up to a round floating knob, moving in whole numbers. The caller sets its range.
 eng::Slider* AccentSlider(eng::GameObject* object, float rowHeight);
 
-// A confirmation popup: the dimmed panel `panelName` under `root`, holding a card with a title, a
-// message and two pill buttons, the cancelling one at the left and the confirming one, primary, at
-// the right. The caller binds the buttons.
+// A confirmation popup built by the popup card builder (scenes/PopupCard.h) from texts shown as
+// they stand: the dimmed panel `panelName` under `root`, holding a card with a title, a message and
+// two pill buttons, the cancelling one at the left and the confirming one, primary, at the right.
+// The caller binds the buttons and registers the panel.
 struct ConfirmationPopup {
   eng::GameObject* panel;
   eng::Button* cancel;

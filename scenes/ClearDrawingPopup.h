@@ -1,5 +1,5 @@
-// The confirmation before the canvas is cleared: a white card over the dimmed screen with a title,
-// a message and two buttons; confirming runs the action the popup was opened with.
+// The confirmation before the canvas is cleared: the popup card with a title, a message and two
+// buttons ("Keep" and "ConfirmClear"); confirming runs the action the popup was opened with.
 #pragma once
 
 namespace eng {

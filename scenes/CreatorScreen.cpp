@@ -82,6 +82,19 @@ void MakePageButton(Transform* bar, float edge, MandalaCreator* creator) {
   creator->inactiveOkButton = inactive->gameObject();
 }
 
+// Undo, or redo (greyed while there is nothing to redo), `x` from the bar's right edge.
+void HistoryButton(const char* name, Transform* bar, float x, const char* icon, bool redo) {
+  eng::Button* button = IconButton(name, bar, {1, 0.5f}, {x, 0}, icon);
+  undoClickShow* shown = button->gameObject()->AddComponent<undoClickShow>();
+  if (shown) shown->isRedo = redo;
+  eng::Ref<undoClickShow> punch = shown;
+  button->onClick.Add([punch, redo] {
+    if (punch) punch->showRotateAndBack();
+    if (redo) DrawerMain::Instance()->RedoLastDraw();
+    else DrawerMain::Instance()->UndoLastDraw();
+  });
+}
+
 GameObject* BuildTopBar(Transform* screen, MandalaCreator* creator) {
   eng::Image* bar = Bar("CreatorTopBar", screen, true, style::TOP_BAR_HEIGHT);
   Transform* t = bar->transform();
@@ -92,13 +105,9 @@ GameObject* BuildTopBar(Transform* screen, MandalaCreator* creator) {
     MandalaCreator::Instance()->handleHomeButtonWhenCreating();
   });
   MakePageButton(t, edge, creator);
-  eng::Button* undo =
-      IconButton("CreatorUndo", t, {1, 0.5f}, {-edge - style::ICON_BUTTON - style::SPACE_XS, 0}, style::ICON_UNDO);
-  eng::Ref<undoClickShow> punch = undo->gameObject()->AddComponent<undoClickShow>();
-  undo->onClick.Add([punch] {
-    if (punch) punch->showRotateAndBack();
-    DrawerMain::Instance()->UndoLastDraw();
-  });
+  const float step = style::ICON_BUTTON + style::SPACE_XS;
+  HistoryButton("CreatorRedo", t, -edge - step, style::ICON_REDO, true);
+  HistoryButton("CreatorUndo", t, -edge - 2 * step, style::ICON_UNDO, false);
   return bar->gameObject();
 }
 

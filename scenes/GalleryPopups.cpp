@@ -1,17 +1,14 @@
 #include "scenes/GalleryPopups.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include "catalogue/InitColoringpageIndex.h"
-#include "chrome/LanguageManager.h"
 #include "chrome/PopupManager.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "scenes/CanvasUi.h"
-
-using namespace canvas_ui;
+#include "persistence/PrintExport.h"
+#include "platform/Routine.h"
+#include "scenes/PopupCard.h"
 
 namespace {
 
@@ -41,29 +38,41 @@ void Confirm(const DeletePopup& entry) {
   if (index && page) (index->*entry.remove)(page);
 }
 
-// The label of one of the card's rows ("Title", "Message").
-eng::Text* CardLabel(eng::GameObject* panel, const char* row) {
-  eng::Transform* card = panel->transform()->Find("Card");
-  eng::Transform* place = card ? card->Find(row) : nullptr;
-  return place ? place->gameObject()->GetComponentInChildren<eng::Text>(true) : nullptr;
+eng::GameObject* BuildPanel(eng::Transform* screenRoot, const DeletePopup& entry, PopupManager& popups) {
+  const PopupType type = entry.type;
+  popup_card::CardSpec spec;
+  spec.type = type;
+  spec.panelName = entry.panelName;
+  spec.titleTerm = entry.titleTerm;
+  spec.messageTerm = entry.messageTerm;
+  spec.buttons = {{entry.keepName, "Popup.Delete.Cancel", [type] { PopupManager::Instance()->ClosePopup(type); }},
+                  {entry.confirmName, "Popup.Delete.Confirm", [&entry] { Confirm(entry); }}};
+  return popup_card::Build(screenRoot, spec, popups).panel;
 }
 
-eng::GameObject* BuildPanel(eng::Transform* screenRoot, const DeletePopup& entry) {
-  ConfirmationPopup popup =
-      Confirmation(entry.panelName, screenRoot, {"", "", entry.keepName, "", entry.confirmName, ""});
-  LanguageManager::BindText(CardLabel(popup.panel, "Title"), entry.titleTerm);
-  LanguageManager::BindText(CardLabel(popup.panel, "Message"), entry.messageTerm);
-  LanguageManager::BindText(popup.cancel->gameObject()->GetComponentInChildren<eng::Text>(true), "Popup.Delete.Cancel");
-  LanguageManager::BindText(popup.confirm->gameObject()->GetComponentInChildren<eng::Text>(true),
-                            "Popup.Delete.Confirm");
-  PopupType type = entry.type;
-  popup.cancel->onClick.Add([type] { PopupManager::Instance()->ClosePopup(type); });
-  popup.confirm->onClick.Add([&entry] { Confirm(entry); });
-  return popup.panel;
+constexpr int kPrintScale = 2;
+
+eng::Routine Export(std::shared_ptr<ColoringPageModel> page) {
+  PopupManager* popups = PopupManager::Instance();
+  popups->ShowWait(true);
+  std::shared_future<print_export::Result> done = print_export::ExportToPicturesInBackground(*page, kPrintScale);
+  // A plain frame wait: GCC 12 destroys a capturing awaitable's temporaries twice.
+  while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await eng::NextFrame{};
+  // The popups may have gone with the scene while the export ran.
+  if (PopupManager* now = PopupManager::Instance()) {
+    now->ShowWait(false);
+    now->ShowNotificationBasedOnTerm(done.get().ok ? "Gallery.Export.Done" : "Gallery.Export.Failed");
+  }
 }
 
 }  // namespace
 
+void GalleryPopups::ExportForPrint(std::shared_ptr<ColoringPageModel> page) {
+  InitColoringpageIndex* index = InitColoringpageIndex::Instance();
+  if (!index || !page || !PopupManager::Instance()) return;
+  index->StartRoutine(Export(std::move(page)));
+}
+
 void GalleryPopups::Build(eng::Transform* screenRoot, PopupManager& popups) {
-  for (const DeletePopup& entry : kPopups) popups.RegisterPopupScreen(entry.type, BuildPanel(screenRoot, entry));
+  for (const DeletePopup& entry : kPopups) BuildPanel(screenRoot, entry, popups);
 }

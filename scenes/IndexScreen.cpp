@@ -240,9 +240,32 @@ GameObject* PageTileTemplate(Transform* parent) {
   auto* button = tile->AddComponent<eng::Button>();
   PressedTint(button, card);
   eng::Ref<ColoringPageThumbnail> ref = thumb;
-  thumb->deleteShareButton = TileDeleteButton("DeleteDrawing", tile, [ref] {
+  // A saved drawing's delete and share buttons show and hide together.
+  GameObject* savedButtons = Fill("SavedDrawingButtons", tile->transform());
+  TileDeleteButton("DeleteDrawing", savedButtons, [ref] {
     if (ColoringPageThumbnail* t = ref.get()) t->BtnDeleteDrawing();
+  })->SetActive(true);
+  eng::Button* share = IconButton("ShareSavedDrawing", savedButtons->transform(), {1, 0},
+                                  {-style::ICON_BUTTON * 1.5f - style::SPACE_XS, style::ICON_BUTTON / 2}, style::ICON_SHARE);
+  if (auto* disc = share->gameObject()->GetComponent<eng::Image>()) {
+    disc->SetColor(style::SURFACE);
+    disc->SetShadow(Shadow(style::SHADOW_CARD));
+  }
+  share->onClick.Add([ref] {
+    if (ColoringPageThumbnail* t = ref.get()) t->BtnShareDrawing();
   });
+  eng::Button* print = IconButton("ExportSavedDrawing", savedButtons->transform(), {1, 0},
+                                  {-style::ICON_BUTTON * 2.5f - 2 * style::SPACE_XS, style::ICON_BUTTON / 2},
+                                  style::ICON_PRINT);
+  if (auto* disc = print->gameObject()->GetComponent<eng::Image>()) {
+    disc->SetColor(style::SURFACE);
+    disc->SetShadow(Shadow(style::SHADOW_CARD));
+  }
+  print->onClick.Add([ref] {
+    if (ColoringPageThumbnail* t = ref.get()) GalleryPopups::ExportForPrint(t->coloringPage);
+  });
+  savedButtons->SetActive(false);
+  thumb->deleteShareButton = savedButtons;
   thumb->deleteButtonForCreatedMandala = TileDeleteButton("DeleteDesign", tile, [ref] {
     if (ColoringPageThumbnail* t = ref.get()) t->BtnDeleteCreatedMandala();
   });

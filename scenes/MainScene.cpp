@@ -3,6 +3,7 @@
 #include "canvas/SavingCameraControl.h"
 #include "catalogue/LocalNotificationManager.h"
 #include "catalogue/RemoteSettings.h"
+#include "chrome/PopupScreen.h"
 #include "core/SetDragTreshold.h"
 #include "persistence/AppSettings.h"
 #include "persistence/DayTool.h"
@@ -17,7 +18,10 @@
 #include "scenes/CreatorScreen.h"
 #include "scenes/CreatorScriptCommands.h"
 #include "scenes/LanguageScriptState.h"
+#include "scenes/PopupPanelsScript.h"
 #include "scenes/SceneValues.h"
+#include "scenes/ShortcutsSheet.h"
+#include "session/KeyboardShortcuts.h"
 #include "session/SetPerformance.h"
 
 namespace {
@@ -47,6 +51,8 @@ void MainScene::Register() {
   CanvasScriptCommands::Register();
   CreatorScriptCommands::Register();
   LanguageScriptState::Register();
+  PopupPanels::RegisterScriptCommands();
+  shortcuts_sheet::RegisterStateKeys();
 }
 
 void MainScene::Build(eng::Scene& scene) {
@@ -68,6 +74,10 @@ void MainScene::Build(eng::Scene& scene) {
   eng::GameObject::CreateIn(scene, "EventSystem")->AddComponent<SetDragTreshold>();
   CanvasScreen::Build(scene);
   CreatorScreen::Build(scene);
+  // Last under the UI root, so the sheet lies over every screen.
+  auto* shortcuts = eng::GameObject::CreateIn(scene, "KeyboardShortcuts")->AddComponent<KeyboardShortcuts>();
+  if (eng::GameObject* uiRoot = eng::GameObject::Find("CanvasUI"))
+    shortcuts->shortcutsSheet = shortcuts_sheet::Build(uiRoot->transform());
   // After the canvas screen, whose managers saving listens to.
   auto* saving = eng::GameObject::CreateIn(scene, "SaveLoad")->AddComponent<SaveLoad>();
   saving->mainCamera = camera;

@@ -144,6 +144,7 @@ inline constexpr const char* ICON_UNDO = "Icons/undo.svg";
 inline constexpr const char* ICON_REDO = "Icons/redo.svg";
 inline constexpr const char* ICON_CLEAR = "Icons/clear.svg";
 inline constexpr const char* ICON_SHARE = "Icons/share.svg";
+inline constexpr const char* ICON_PRINT = "Icons/print.svg";
 inline constexpr const char* ICON_FILL = "Icons/fill.svg";
 inline constexpr const char* ICON_BRUSH = "Icons/brush.svg";
 inline constexpr const char* ICON_ERASER = "Icons/eraser.svg";

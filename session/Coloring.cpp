@@ -16,8 +16,10 @@
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/InitColoringpageIndex.h"
+#include "chrome/AdvertisingManager.h"
 #include "chrome/DeviceInfo.h"
 #include "chrome/PopupManager.h"
+#include "chrome/SettingsTheme.h"
 #include "colour/MainColorBarController.h"
 #include "core/SceneHelper.h"
 #include "creator/MandalaCreator.h"
@@ -99,14 +101,20 @@ void Coloring::prepareLoadingNewDrawing() {
 }
 
 // The advertising layer shows no adverts, so each opening goes on at once.
-void Coloring::StartNormalColoring(std::shared_ptr<ColoringPageModel> coloringPage, bool /*tryShowInterstitial*/,
+void Coloring::StartNormalColoring(std::shared_ptr<ColoringPageModel> coloringPage, bool tryShowInterstitial,
                                    bool shouldCheckAlreadyBusy) {
   eng::Log::Info("Start coloring");
   if (shouldCheckAlreadyBusy && stillBusyWithOtherDrawing()) return;
   if (!coloringPage) return;
   busyLoadingCanvasScreen = true;
   WindowManager::Instance()->BlockAllUserInput(true);
-  StartRoutine(loadKleurplaatFromImagePostInterstitial(std::move(coloringPage)));
+  auto open = [this, page = std::move(coloringPage)]() mutable {
+    StartRoutine(loadKleurplaatFromImagePostInterstitial(std::move(page)));
+  };
+  if (tryShowInterstitial)
+    AdvertisingManager::ShowInterstitial(AdvertMoment::BeforeColoring, open);
+  else
+    open();
 }
 
 eng::Routine Coloring::loadKleurplaatFromImagePostInterstitial(std::shared_ptr<ColoringPageModel> coloringPage) {
@@ -176,6 +184,7 @@ void Coloring::loadSavedClearDrawing() {
   layers->SetVisibilityStampTextContainer(true);
   busyLoadingCanvasScreen = false;
   windows->BlockAllUserInput(false);
+  if (SettingsTheme::DoShowZoomExplain()) PopupManager::Instance()->ShowZoomExplain(true);
 }
 
 // The colour history comes back with the picture; null when there is no usable picture.
@@ -330,6 +339,7 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
   FitViewToLayer(reference);
   busyImportingColoringPage = false;
   windows->BlockAllUserInput(false);
+  if (SettingsTheme::DoShowZoomExplain()) PopupManager::Instance()->ShowZoomExplain(true);
 }
 
 // The zoom limits and the frame follow the layer; the corners are the line-art layer's.
@@ -405,6 +415,7 @@ void Coloring::ShowClearCanvas() {
   currentDrawing->ColoringPage->ColoringPageType = ColoringPageTypes::CleanClearPage;
   windows->BlockAllUserInput(false);
   busyLoadingCanvasScreen = false;
+  if (SettingsTheme::DoShowZoomExplain()) PopupManager::Instance()->ShowZoomExplain(true);
 }
 
 void Coloring::ShowCreatorCanvas() {
@@ -432,6 +443,7 @@ void Coloring::ShowCreatorCanvas() {
   DrawerMain::Instance()->SetDrawingEnabled(true);
   windows->BlockAllUserInput(false);
   busyLoadingCanvasScreen = false;
+  if (SettingsTheme::DoShowZoomExplain()) PopupManager::Instance()->ShowZoomExplain(true);
 }
 
 // Any catalogue page of a content category, as a record of its own: the index's page stays as it is.

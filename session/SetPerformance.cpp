@@ -7,13 +7,6 @@
 #include "platform/Input.h"
 #include "session/WindowManager.h"
 
-namespace {
-
-constexpr eng::Key kKeys[] = {eng::Key::Back, eng::Key::Undo,  eng::Key::Enter, eng::Key::Backspace,
-                              eng::Key::Delete, eng::Key::Left, eng::Key::Right, eng::Key::Home,
-                              eng::Key::End,  eng::Key::Tab,   eng::Key::Escape};
-
-}  // namespace
 
 int SetPerformance::FrameRateFor(ScreenName screen) {
   switch (screen) {
@@ -78,7 +71,7 @@ bool SetPerformance::InputBegan() const {
   for (const eng::Touch& touch : input.touches())
     if (touch.phase == eng::TouchPhase::Began) return true;
   if (!input.inputString().empty()) return true;
-  return std::any_of(std::begin(kKeys), std::end(kKeys), [&](eng::Key key) { return input.GetKeyDown(key); });
+  return !input.keysDown().empty();
 }
 
 void SetPerformance::Update() {

@@ -8,6 +8,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/LineDrawer.h"
 #include "catalogue/InitColoringpageIndex.h"
+#include "chrome/AdvertisingManager.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
 #include "colour/ShowExtendBar.h"
@@ -215,7 +216,7 @@ void WindowManager::SwitchToSavedScreen(bool activated) {
 void WindowManager::CanvasToIndex() {
   eng::Log::Info("CanvasToIndex");
   DrawerMain::Instance()->SetDrawingEnabled(false);
-  GotoIndexScreen();
+  AdvertisingManager::ShowInterstitial(AdvertMoment::AfterColoring, [this] { GotoIndexScreen(); });
 }
 
 void WindowManager::GotoIndexScreen() {

@@ -22,6 +22,11 @@ void WindowManager::Update() {
   if (!engine->input().GetKeyDown(eng::Key::Back)) return;
   eng::Log::Info("WindowManager: BackButton");
   if (!hasFocus) return;
+  // The consent panel cannot be stepped past: back leaves the app, as it would from the index.
+  if (PopupManager::Instance()->PrivacyPolicyShown()) {
+    eng::Engine::Current()->RequestClose();
+    return;
+  }
   const uint64_t frame = engine->frameCount();
   const bool repeated = lastFrameBackbuttonPressed && frame - *lastFrameBackbuttonPressed <= BACK_PRESS_REPEAT_FRAMES;
   lastFrameBackbuttonPressed = frame;

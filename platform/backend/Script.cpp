@@ -49,9 +49,34 @@ const std::map<std::string, ScriptSignature>& BuiltIns() {
 
 const std::map<std::string_view, Key>& KeyNames() {
   static const std::map<std::string_view, Key> names = {
-      {"back", Key::Back},     {"undo", Key::Undo},     {"enter", Key::Enter}, {"backspace", Key::Backspace},
-      {"delete", Key::Delete}, {"escape", Key::Escape}, {"left", Key::Left},   {"right", Key::Right},
-      {"home", Key::Home},     {"end", Key::End},       {"tab", Key::Tab},
+      {"back", Key::Back},
+      {"undo", Key::Undo},
+      {"enter", Key::Enter},
+      {"backspace", Key::Backspace},
+      {"delete", Key::Delete},
+      {"escape", Key::Escape},
+      {"left", Key::Left},
+      {"right", Key::Right},
+      {"home", Key::Home},
+      {"end", Key::End},
+      {"tab", Key::Tab},
+      {"redo", Key::Redo},
+      {"zoom-in", Key::ZoomIn},
+      {"zoom-out", Key::ZoomOut},
+      {"zoom-reset", Key::ZoomReset},
+      {"up", Key::Up},
+      {"down", Key::Down},
+      {"f1", Key::Help},
+      {"f11", Key::FullScreen},
+      {"digit1", Key::Digit1},
+      {"digit2", Key::Digit2},
+      {"digit3", Key::Digit3},
+      {"digit4", Key::Digit4},
+      {"digit5", Key::Digit5},
+      {"digit6", Key::Digit6},
+      {"digit7", Key::Digit7},
+      {"digit8", Key::Digit8},
+      {"digit9", Key::Digit9},
   };
   return names;
 }
@@ -185,7 +210,7 @@ bool ConvertArg(const Token& token, const ScriptArgSpec& expected, ScriptValue& 
     case K::KeyName: {
       Key key;
       if (!ScriptParser::ParseKeyName(token.text, key))
-        return fail("a key (back, undo, enter, backspace, delete, escape, left, right, home, end, tab)");
+        return fail("a key (back, undo, enter, backspace, delete, escape, left, right, home, end, tab, redo, zoom-in, zoom-out, zoom-reset, up, down, f1, f11, digit1 to digit9)");
       value.number = static_cast<int>(key);
       return true;
     }

@@ -19,7 +19,8 @@ enum class ScriptArgKind {
   Seconds,     // a number from 0 to kMaxScriptSeconds
   Distance,    // pixels: a number from 0
   Channel,     // a colour channel: a whole number from 0 to 255
-  KeyName,     // back, undo, enter, backspace, delete, escape, left, right, home, end, tab
+  KeyName,     // back, undo, enter, backspace, delete, escape, left, right, home, end, tab, redo,
+               // zoom-in, zoom-out, zoom-reset, up, down, f1, f11, digit1 to digit9
   Word,        // a word, or any text in quotes
   Path,        // a relative file path that stays inside the output folder
   CountOrOff,  // a Count, or the word kScriptOff (its value then -1)

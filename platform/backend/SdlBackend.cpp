@@ -178,6 +178,13 @@ void SdlBackend::FollowTextInput(bool active, Rect caret) {
   SDL_StartTextInput();
 }
 
+// The desktop's size, not a video mode change: the screen keeps its size and is letterboxed.
+void SdlBackend::FollowFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("SdlBackend: cannot switch full screen (") + SDL_GetError() + ")");
+  mustPresent_ = true;
+}
+
 void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -192,6 +199,7 @@ void SdlBackend::HandleWindowEvent(Engine& engine, SdlInput& input, const SDL_Wi
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED: mustPresent_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: engine.input().PointerLeave(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocused(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input.CancelAll();
@@ -273,6 +281,7 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   input.SetScreen(screen_.width, screen_.height, screen_.width, screen_.height);  // SDL maps to the screen
   SDL_StopTextInput();  // SDL starts with text entry on; the app asks for it when a field is focused
   engine.input().textInputChanged.Add([this](bool active, Rect caret) { FollowTextInput(active, caret); }, this);
+  engine.input().fullScreenChanged.Add([this](bool on) { FollowFullScreen(on); }, this);
   wakeEvent_ = SDL_RegisterEvents(1);
   if (wakeEvent_ != static_cast<Uint32>(-1)) {
     engine.SetWaker([type = wakeEvent_] {
@@ -338,6 +347,7 @@ int SdlBackend::Run(Engine& engine, std::string& /*error*/) {
   engine.SetWaker({});
   NotificationService::SetWindowRaiser({});
   engine.input().textInputChanged.Remove(this);
+  engine.input().fullScreenChanged.Remove(this);
   FrameLoop::SaveSettings();
   return kExitSuccess;
 }

@@ -10,6 +10,7 @@
 // On a dense display (SDL's pixel size above the window's size in points) the screen is the
 // window's pixels, drawn one to one: a chosen --size is pixels, so the window opens that size
 // divided by the display's scale; the density follows the scale unless the display or --dpi says.
+// Full screen (the input's switch) fills the desktop and letterboxes the same screen.
 // Built on SDL2.
 #pragma once
 
@@ -79,6 +80,7 @@ class SdlBackend : public Backend {
               const std::function<void(const SDL_Event&)>& dispatch);
   void Present(Engine& engine);
   void FollowTextInput(bool active, Rect caret);
+  void FollowFullScreen(bool on);
 
   SdlOptions options_;
   ScreenFacts screen_;

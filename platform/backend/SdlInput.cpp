@@ -11,29 +11,79 @@ constexpr int kMirrorFinger = 1;
 constexpr float kGestureGain = 2;  // a trackpad pinch's distance change (pad widths) to a factor
 constexpr float kMaxPinchFactor = 2;
 
+bool Held(const SDL_Keysym& keysym, Uint16 mod) { return (keysym.mod & mod) != 0; }
+
+// The digit row by position, so every layout picks pencils with the keys marked 1 to 9; the keypad's
+// digits while Num Lock is on.
+int DigitFor(const SDL_Keysym& keysym) {
+  if (Held(keysym, KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return 0;
+  if (keysym.scancode >= SDL_SCANCODE_1 && keysym.scancode <= SDL_SCANCODE_9)
+    return keysym.scancode - SDL_SCANCODE_1 + 1;
+  if (Held(keysym, KMOD_NUM) && keysym.scancode >= SDL_SCANCODE_KP_1 && keysym.scancode <= SDL_SCANCODE_KP_9)
+    return keysym.scancode - SDL_SCANCODE_KP_1 + 1;
+  return 0;
+}
+
+bool IsZeroKey(const SDL_Keysym& keysym) {
+  return keysym.scancode == SDL_SCANCODE_0 || keysym.scancode == SDL_SCANCODE_KP_0 || keysym.sym == SDLK_0;
+}
+
 bool KeyFor(const SDL_Keysym& keysym, bool typing, Key& key) {
+  const bool ctrl = Held(keysym, KMOD_CTRL);
+  if (int digit = DigitFor(keysym)) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + digit - 1);
+    return true;
+  }
+  if (ctrl && IsZeroKey(keysym)) {
+    key = Key::ZoomReset;
+    return true;
+  }
   switch (keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: key = Key::Back; return true;
     case SDLK_BACKSPACE: key = typing ? Key::Backspace : Key::Back; return true;
     case SDLK_z:
-      if (!(keysym.mod & KMOD_CTRL)) return false;
-      key = Key::Undo;
+      if (!ctrl) return false;
+      key = Held(keysym, KMOD_SHIFT) ? Key::Redo : Key::Undo;
       return true;
+    case SDLK_y:
+      if (!ctrl) return false;
+      key = Key::Redo;
+      return true;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: key = Key::ZoomIn; return true;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: key = Key::ZoomOut; return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: key = Key::Enter; return true;
     case SDLK_LEFT: key = Key::Left; return true;
     case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
     case SDLK_HOME: key = Key::Home; return true;
     case SDLK_END: key = Key::End; return true;
     case SDLK_DELETE: key = Key::Delete; return true;
     case SDLK_TAB: key = Key::Tab; return true;
+    case SDLK_F1: key = Key::Help; return true;
+    case SDLK_F11: key = Key::FullScreen; return true;
     default: return false;
   }
 }
 
-// Held keys repeat only where a repeat means something (editing, undo); Back and Enter act once.
-bool Repeats(Key key) { return key != Key::Back && key != Key::Enter && key != Key::Tab; }
+// Held keys repeat only where a repeat means something (editing, undo, zooming, panning); keys that
+// switch or choose something act once.
+bool Repeats(Key key) {
+  switch (key) {
+    case Key::Back:
+    case Key::Enter:
+    case Key::Tab:
+    case Key::ZoomReset:
+    case Key::FullScreen:
+    case Key::Help: return false;
+    default: return DigitOf(key) == 0;
+  }
+}
 
 }  // namespace
 
@@ -56,7 +106,7 @@ void SdlInput::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      pointer_ = ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+      MovePointer(ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       if (finger0_) input_.FingerMove(kMouseFinger, pointer_);
       if (finger1_) input_.FingerMove(kMirrorFinger, Mirrored());
       break;
@@ -87,9 +137,22 @@ void SdlInput::Handle(const SDL_Event& event) {
   }
 }
 
+void SdlInput::MovePointer(Vec2 position) {
+  if (middleHeld_) input_.PanBy(position - pointer_);
+  pointer_ = position;
+  input_.PointerMove(position);
+}
+
 void SdlInput::HandleButton(const SDL_MouseButtonEvent& event, bool down) {
+  Vec2 position = ToScreen(static_cast<float>(event.x), static_cast<float>(event.y));
+  if (event.button == SDL_BUTTON_MIDDLE) {
+    MovePointer(position);
+    middleHeld_ = down && touches_.empty();
+    return;
+  }
   if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return;
-  pointer_ = ToScreen(static_cast<float>(event.x), static_cast<float>(event.y));
+  pointer_ = position;
+  input_.PointerMove(position);
   if (down && !touches_.empty()) return;  // a touch screen in use owns the fingers
   (event.button == SDL_BUTTON_LEFT ? leftHeld_ : rightHeld_) = down;
   if (down && pinch_.active) EndPinch(false);
@@ -197,7 +260,7 @@ void SdlInput::CancelAll() {
   if (finger1_) input_.FingerCancel(kMirrorFinger);
   for (auto& [sdlId, id] : touches_) input_.FingerCancel(id);
   touches_.clear();
-  leftHeld_ = rightHeld_ = ctrlHeld_ = false;
+  leftHeld_ = rightHeld_ = middleHeld_ = ctrlHeld_ = false;
   finger0_ = finger1_ = false;
 }
 

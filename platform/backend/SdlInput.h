@@ -1,9 +1,11 @@
 // Desktop input onto the engine's fingers and keys. The left mouse button is finger 0; holding Ctrl
 // (or the right button) while dragging adds finger 1 mirrored about the point where the drag
 // started, so pinches take the real two-finger path; the mouse wheel and trackpad pinches become
-// short two-finger pinches about the pointer; touch screens deliver real touches. Escape is Back,
-// and so is Backspace outside text entry; Ctrl+Z is Undo. SDL's window coordinates (top-left,
-// y down, in window points) become the engine's screen pixels (bottom-left, y up). Built on SDL2.
+// short two-finger pinches about the pointer (with or without Ctrl); the middle button pans; touch
+// screens deliver real touches. Escape is Back, and so is Backspace outside text entry; Ctrl+Z is
+// Undo, Ctrl+Shift+Z and Ctrl+Y Redo; + (or =) and - zoom, Ctrl+0 shows the whole page; the digit
+// row picks pencils; F1 is Help and F11 full screen. SDL's window coordinates (top-left, y down, in
+// window points) become the engine's screen pixels (bottom-left, y up). Built on SDL2.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +44,8 @@ class SdlInput {
 
  private:
   void HandleButton(const SDL_MouseButtonEvent& event, bool down);
+  // The hovering pointer moves; with the middle button held that pans.
+  void MovePointer(Vec2 position);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleTouch(const SDL_TouchFingerEvent& event);
   void PinchBy(float factor, Vec2 centre);
@@ -58,7 +62,7 @@ class SdlInput {
 
   Vec2 pointer_;
   Vec2 dragStart_;
-  bool leftHeld_ = false, rightHeld_ = false, ctrlHeld_ = false;
+  bool leftHeld_ = false, rightHeld_ = false, middleHeld_ = false, ctrlHeld_ = false;
   bool finger0_ = false, finger1_ = false;
 
   struct Pinch {

@@ -138,7 +138,8 @@ TEST_F(LineToolTest, ALongStrokeSplitsIntoPiecesAndOneUndoTakesOnlyTheLast) {
   drawer->UndoLastDraw();
   Frames(1);
   EXPECT_TRUE(first);
-  EXPECT_FALSE(second);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->activeSelf());  // kept hidden while redo can bring it back
   EXPECT_TRUE(Near(Pixel(path[10]), blue));
 }
 

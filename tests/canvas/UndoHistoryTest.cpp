@@ -79,7 +79,7 @@ TEST_F(UndoTest, AnEntryWhoseObjectIsGoneIsPoppedWithoutEffect) {
   EXPECT_TRUE(drawer->UndoStack().empty());
 }
 
-TEST_F(UndoTest, ACreatedObjectIsDestroyedAndAMovedOneGoesBack) {
+TEST_F(UndoTest, ACreatedObjectIsHiddenUntilANewActionAndAMovedOneGoesBack) {
   GameObject* line = GameObject::CreateIn(scene, "line_1");
   eng::Ref<GameObject> lineRef = line;
   GameObject* moved = GameObject::CreateIn(scene, "moved");
@@ -90,6 +90,8 @@ TEST_F(UndoTest, ACreatedObjectIsDestroyedAndAMovedOneGoesBack) {
   EXPECT_EQ(moved->transform()->localPosition(), (eng::Vec3{10, 20, -0.07f}));
   EXPECT_EQ(renderer->sortingOrder(), 7);
   drawer->UndoLastDraw();
+  EXPECT_FALSE(line->activeSelf());  // kept hidden while redo can bring it back
+  drawer->addToUndoStack({moved, UndoAction::MoveObject, eng::Vec3{}});  // a new action
   Frames(1);
   EXPECT_FALSE(lineRef.get());
 }

@@ -142,4 +142,77 @@ TEST(InputTest, KeysAndTypedTextLastOneFrame) {
   EXPECT_EQ(in.inputString(), "");
 }
 
+// While a text is typed its editing keys still arrive; the app's shortcuts do not, so a typed "3"
+// or Ctrl+Z never reaches the canvas.
+TEST(InputTest, ShortcutKeysAreDroppedWhileATextIsTyped) {
+  using eng::Key;
+  const std::vector<Key> editing = {Key::Back,  Key::Enter, Key::Backspace, Key::Delete, Key::Left,
+                                    Key::Right, Key::Home,  Key::End,       Key::Tab,    Key::Escape};
+  const std::vector<Key> shortcuts = {Key::Undo,      Key::Redo, Key::ZoomIn,     Key::ZoomOut, Key::ZoomReset,
+                                      Key::Up,        Key::Down, Key::FullScreen, Key::Help,    Key::Digit1,
+                                      Key::Digit9};
+  Input in;
+  in.SetTextInputActive(true);
+  for (Key key : editing) in.KeyPress(key);
+  for (Key key : shortcuts) in.KeyPress(key);
+  in.BeginFrame(0.016f);
+  EXPECT_EQ(in.keysDown(), editing);
+
+  in.SetTextInputActive(false);
+  for (Key key : shortcuts) in.KeyPress(key);
+  in.BeginFrame(0.016f);
+  EXPECT_EQ(in.keysDown(), shortcuts);
+}
+
+TEST(InputTest, DigitKeysNameTheirDigit) {
+  EXPECT_EQ(eng::DigitOf(eng::Key::Digit1), 1);
+  EXPECT_EQ(eng::DigitOf(eng::Key::Digit9), 9);
+  EXPECT_EQ(eng::DigitOf(eng::Key::Help), 0);
+  EXPECT_EQ(eng::DigitOf(eng::Key::Escape), 0);
+}
+
+TEST(InputTest, AConsumedKeyIsGoneForTheRestOfTheFrame) {
+  Input in;
+  in.KeyPress(eng::Key::Back);
+  in.KeyPress(eng::Key::Help);
+  in.BeginFrame(0.016f);
+  in.ConsumeKey(eng::Key::Back);
+  EXPECT_FALSE(in.GetKeyDown(eng::Key::Back));
+  EXPECT_TRUE(in.GetKeyDown(eng::Key::Help));
+}
+
+TEST(InputTest, MiddleButtonPansAddUpWithinAFrameAndLastOne) {
+  Input in;
+  in.PanBy({3, -4});
+  in.PanBy({1, 1});
+  in.PanBy({std::numeric_limits<float>::infinity(), 0});
+  in.BeginFrame(0.016f);
+  EXPECT_EQ(in.panDelta(), Vec2(4, -3));
+  in.BeginFrame(0.016f);
+  EXPECT_EQ(in.panDelta(), Vec2());
+}
+
+TEST(InputTest, ThePointerHoversUntilItLeaves) {
+  Input in;
+  EXPECT_FALSE(in.hasPointer());
+  in.PointerMove({10, 20});
+  EXPECT_TRUE(in.hasPointer());
+  EXPECT_EQ(in.pointerPosition(), Vec2(10, 20));
+  in.PointerMove({std::nanf(""), 5});
+  EXPECT_EQ(in.pointerPosition(), Vec2(10, 20));
+  in.PointerLeave();
+  EXPECT_FALSE(in.hasPointer());
+}
+
+TEST(InputTest, TheFullScreenSwitchTellsItsFollowersOfEachChange) {
+  Input in;
+  std::vector<bool> told;
+  in.fullScreenChanged.Add([&](bool on) { told.push_back(on); });
+  in.SetFullScreen(true);
+  in.SetFullScreen(true);
+  in.SetFullScreen(false);
+  EXPECT_FALSE(in.fullScreen());
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
 }  // namespace

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"select-colour 1 2 3", "unknown command 'select-colour'"},
         BadLine{
             "key jump",
-            "'jump' is not a key (back, undo, enter, backspace, delete, escape, left, right, home, end, tab) (NAME)"},
+            "'jump' is not a key (back, undo, enter, backspace, delete, escape, left, right, home, end, tab, redo, zoom-in, zoom-out, zoom-reset, up, down, f1, f11, digit1 to digit9) (NAME)"},
         BadLine{"type \"open", "unterminated quote"}, BadLine{"type \"ends in \\", "unterminated quote"},
         BadLine{"type \"a\\n\"", "unknown escape '\\n' in a quoted text (only \\\" and \\\\)"},
         BadLine{"type \"a\"b", "text right after a closing quote"},

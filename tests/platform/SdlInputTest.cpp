@@ -50,6 +50,15 @@ class SdlInputTest : public ::testing::Test {
     e.key.repeat = repeat;
     mapper.Handle(e);
   }
+  void KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    mapper.Handle(e);
+  }
   void Wheel(float notches) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -236,6 +245,83 @@ TEST_F(SdlInputTest, LosingFocusCancelsHeldFingers) {
   EXPECT_EQ(Frame()[0].phase, TouchPhase::Canceled);
   Motion(40, 40);
   EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(SdlInputTest, ShortcutKeysMapToTheAppsKeys) {
+  struct Case {
+    SDL_Keycode key;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    Uint8 repeat;
+    std::vector<Key> expected;
+  } cases[] = {
+      {SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, 0, {Key::Redo}},
+      {SDLK_y, SDL_SCANCODE_Y, KMOD_RCTRL, 0, {Key::Redo}},
+      {SDLK_y, SDL_SCANCODE_Y, KMOD_NONE, 0, {}},
+      {SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, 0, {Key::ZoomIn}},
+      {SDLK_EQUALS, SDL_SCANCODE_EQUALS, KMOD_LSHIFT, 1, {Key::ZoomIn}},
+      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NONE, 0, {Key::ZoomIn}},
+      {SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LCTRL, 0, {Key::ZoomOut}},
+      {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, KMOD_NONE, 0, {Key::ZoomOut}},
+      {SDLK_0, SDL_SCANCODE_0, KMOD_LCTRL, 0, {Key::ZoomReset}},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_RCTRL | KMOD_NUM, 0, {Key::ZoomReset}},
+      {SDLK_0, SDL_SCANCODE_0, KMOD_LCTRL, 1, {}},
+      {SDLK_0, SDL_SCANCODE_0, KMOD_NONE, 0, {}},
+      {SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, 1, {Key::Up}},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, 0, {Key::Down}},
+      {SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, 0, {Key::Help}},
+      {SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, 0, {Key::FullScreen}},
+      {SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, 1, {}},
+      {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, 0, {Key::Digit1}},
+      {SDLK_9, SDL_SCANCODE_9, KMOD_NONE, 0, {Key::Digit9}},
+      // The digit row by position: a French keyboard's unshifted 3 is a double quote.
+      {SDLK_QUOTEDBL, SDL_SCANCODE_3, KMOD_NONE, 0, {Key::Digit3}},
+      {SDLK_3, SDL_SCANCODE_3, KMOD_LSHIFT, 0, {Key::Digit3}},
+      {SDLK_3, SDL_SCANCODE_3, KMOD_LCTRL, 0, {}},
+      {SDLK_3, SDL_SCANCODE_3, KMOD_NONE, 1, {}},
+      {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, 0, {Key::Digit5}},
+      {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, 0, {}},
+  };
+  for (const Case& c : cases) {
+    KeyEvent(c.key, c.scancode, c.mod, c.repeat);
+    Frame();
+    EXPECT_EQ(input.keysDown(), c.expected) << SDL_GetKeyName(c.key) << " mod " << c.mod << " repeat " << int(c.repeat);
+    KeyEvent(c.key, KMOD_NONE, false);  // lets go of Ctrl for the next case
+  }
+}
+
+// Ctrl and the wheel together make the same pinch as the wheel alone, and Ctrl let go during it
+// neither lifts its fingers nor adds the mirrored one.
+TEST_F(SdlInputTest, CtrlWheelIsTheWheelsPinchAboutThePointer) {
+  Motion(50, 100);
+  KeyEvent(SDLK_LCTRL, KMOD_LCTRL);
+  Wheel(1);
+  auto t = Frame();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ((t[0].position + t[1].position) / 2, Vec2(50, 99));
+  float start = Spread(t);
+  KeyEvent(SDLK_LCTRL, KMOD_NONE, false);
+  for (int i = 0; i < eng::SdlInput::kPinchFrames; ++i) t = Frame();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_NEAR(Spread(t), start * eng::SdlInput::kWheelZoomStep, 1e-3);
+  t = Frame();
+  EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(SdlInputTest, TheMiddleButtonPansWithoutTouching) {
+  Motion(10, 20);
+  EXPECT_EQ(input.pointerPosition(), Vec2(10, 179));
+  Button(SDL_BUTTON_MIDDLE, true, 10, 20);
+  Motion(30, 50);
+  Motion(35, 50);
+  EXPECT_TRUE(Frame().empty());
+  EXPECT_EQ(input.panDelta(), Vec2(25, -30));
+  Button(SDL_BUTTON_MIDDLE, false, 35, 50);
+  Motion(60, 60);
+  Frame();
+  EXPECT_EQ(input.panDelta(), Vec2());
+  EXPECT_EQ(input.pointerPosition(), Vec2(60, 139));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class HostileFolderTest : public testing::Test {
 };
 
 TEST_F(HostileFolderTest, EachPlantIsRefusedAndTheRestOfTheGalleryWorks) {
-  Run("first", "open-page mandala_simple_01\nselect-colour 242 107 91\ntap 540 1072\nwait 1.2\nkey back\nwait 1\n");
+  Run("first", "open-page mandala_simple_01\ndismiss-first-start-panels\nselect-colour 242 107 91\ntap 540 1072\nwait 1.2\nkey back\nwait 1\n");
   eng::Application::SetDataPath(data.string());
   SaveLoad::FileListing listing = SaveLoad::getSavedDrawingFileNames();
   ASSERT_EQ(listing.size(), 1u);

@@ -61,7 +61,7 @@ constexpr int kSaves = static_cast<int>(std::size(kSteps));
 
 // A fresh drawing of the page saved `saves` times; `keepRunning` leaves the app running for the kill.
 std::string Script(int saves, bool keepRunning) {
-  std::string text = "slow-writes 15\nopen-page " + std::string(kPage) + "\ndump start.json\n";
+  std::string text = "slow-writes 15\nopen-page " + std::string(kPage) + "\ndismiss-first-start-panels\ndump start.json\n";
   for (int i = 0; i < saves; ++i)
     text += std::string("select-colour ") + kSteps[i].colour + "\ntap " + kSteps[i].tap + "\nwait " + kStepWait + "\n" +
             kSteps[i].save + "\n";

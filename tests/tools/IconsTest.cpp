@@ -136,7 +136,7 @@ TEST(IconsTest, StyleIconPathsNameListedIconsThatResourcesFind) {
       style::ICON_MENU, style::ICON_OPEN, style::ICON_DELETE, style::ICON_NEW_BADGE, style::ICON_CONFIRM,
       style::ICON_CLOSE, style::ICON_INCREASE, style::ICON_DECREASE, style::ICON_FREEHAND, style::ICON_MIRROR,
       style::ICON_LINE, style::ICON_ELLIPSE, style::ICON_DIAMOND, style::ICON_TRIANGLE, style::ICON_LAYERS,
-      style::ICON_SETTINGS, style::ICON_SOUND_ON, style::ICON_SOUND_OFF, style::ICON_SPINNER,
+      style::ICON_SETTINGS, style::ICON_SOUND_ON, style::ICON_SOUND_OFF, style::ICON_SPINNER, style::ICON_PRINT,
   };
   std::set<std::string> roles = GuideRoles();
   std::set<std::string> named;
