@@ -8,6 +8,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/ZoomContainer.h"
 #include "canvas/fillArea.h"
+#include "chrome/Analytics.h"
 #include "creator/MandalaCreator.h"
 #include "decorations/DecorationEditing.h"
 #include "decorations/DecorationUndoEntries.h"
@@ -78,6 +79,7 @@ void DrawerMain::AnnounceAvailability() {
 
 // Ending the editing first lets a change in progress become the entry this undo takes back.
 void DrawerMain::UndoLastDraw() {
+  Analytics::LogEvent("undo");
   EndStampAndTextEditing();
   if (undoStack.empty()) {
     boolCanvasClear = true;
@@ -103,6 +105,7 @@ void DrawerMain::UndoLastDraw() {
 
 // Ending the editing first: a change in progress is a new action, which empties the redo list.
 void DrawerMain::RedoLastDraw() {
+  Analytics::LogEvent("redo");
   EndStampAndTextEditing();
   if (redoStack.empty()) {
     eng::Log::Info("RedoStack.Count == 0");

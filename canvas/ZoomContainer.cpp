@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/CanvasBackground.h"
+#include "chrome/Analytics.h"
 #include "chrome/PopupManager.h"
 #include "core/SceneHelper.h"
 #include "platform/Camera.h"
@@ -184,4 +185,9 @@ void ZoomContainer::KeepWithinScreenBorders() {
     moveTo(t->position().x, area[1].y - halfHeight);
     pushForce.y = 0;
   }
+}
+
+void ZoomContainer::SetZooming(bool value) {
+  if (value && !zooming) Analytics::LogEvent("zoom");
+  zooming = value;
 }

@@ -28,7 +28,7 @@ class ZoomContainer : public Singleton<ZoomContainer> {
 
   eng::Vec3 CurrentZoomFactor() const;
   bool Zooming() const { return zooming; }
-  void SetZooming(bool value) { zooming = value; }
+  void SetZooming(bool value);
   bool PanOnly() const { return panOnly; }
   bool HasPushed() const { return hasPushed; }
 

@@ -9,6 +9,7 @@
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/LocalNotificationTextGenerator.h"
 #include "catalogue/RemoteSettings.h"
+#include "chrome/Analytics.h"
 #include "chrome/LanguageManager.h"
 #include "chrome/SettingsTheme.h"
 #include "core/AppOptions.h"
@@ -127,6 +128,7 @@ void LocalNotificationManager::SetLocalNotifications() {
   eng::Log::Info("SET LOCAL NOTIFICATIONS");
   if (eng::Settings::GetInt(NOTIFICATIONS_HAVE_BEEN_SET_KEY) == 1) {
     eng::Log::Info("CANCELLING NOTIFICATIONS PREVIOUSLY SET");
+    Analytics::LogEvent("reminders_cancelled");
     eng::Settings::SetInt(NOTIFICATIONS_HAVE_BEEN_SET_KEY, 0);
   }
   pending_.clear();
@@ -197,6 +199,7 @@ void LocalNotificationManager::SetLocalNotification(int64_t afterSeconds, int da
                                                     const std::string& notificationType) {
   eng::Reminder reminder = CreateNotification(afterSeconds, daysFromAppStart, title, notificationMsg, notificationType);
   m_scheduledNotificationIDList.push_back(reminder.id);
+  Analytics::LogEvent("reminder_scheduled", {"day", daysFromAppStart});
   pending_.push_back(std::move(reminder));
   eng::Settings::SetInt(NOTIFICATIONS_HAVE_BEEN_SET_KEY, 1);
   eng::Log::Info("NOTIFICATION: Newly scheduled help me notification ID = " + m_scheduledNotificationIDList.back());

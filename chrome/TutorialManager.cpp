@@ -5,6 +5,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/InputKeyManager.h"
 #include "catalogue/RemoteSettings.h"
+#include "chrome/Analytics.h"
 #include "chrome/HandManager.h"
 #include "chrome/PopupManager.h"
 #include "chrome/TutorialBumb.h"
@@ -82,6 +83,7 @@ bool TutorialManager::IsTutorialFinished(Tutorial tutorial) {
 
 void TutorialManager::StoreTutorialAsFinished(Tutorial tutorial) {
   if (tutorial == Tutorial::None || IsTutorialFinished(tutorial)) return;
+  Analytics::LogEvent("tutorial_finished", {"name", NameOf(tutorial)});
   eng::Settings::SetString(TUTORIALS_FINISHED_KEY,
                            eng::Settings::GetString(TUTORIALS_FINISHED_KEY) + NameOf(tutorial) + FINISHED_SEPARATOR);
 }

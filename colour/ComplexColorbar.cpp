@@ -9,6 +9,7 @@
 #include "canvas/LineDrawer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/RemoteSettings.h"
+#include "chrome/Analytics.h"
 #include "colour/PencilImages.h"
 #include "colour/PushDown.h"
 #include "colour/ShowExtendBar.h"
@@ -181,7 +182,10 @@ bool ComplexColorbar::LineToolUsesRainbow() const {
   return line && line->UseRainbow();
 }
 
-void ComplexColorbar::BtnToggleHistoryPrimaryColorbar() { ToggleHistoryPrimaryColorbar(); }
+void ComplexColorbar::BtnToggleHistoryPrimaryColorbar() {
+  ToggleHistoryPrimaryColorbar();
+  Analytics::LogEvent("colorbar_history");
+}
 
 void ComplexColorbar::AddColorToHystory(eng::Color color, bool doShowAsActive, bool forceAddAlsoIfExiststs) {
   eng::Log::Info("Add to history: color: " + ColorText(color));

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "canvas/InputKeyManager.h"
+#include "chrome/Analytics.h"
 #include "chrome/TutorialManager.h"
 #include "colour/ComplexColorbar.h"
 #include "core/SceneHelper.h"
@@ -77,6 +78,7 @@ void ComplexColorbar::RemoteSettingsRetrieved(const std::string& colorbarVersion
 
 void ComplexColorbar::SetColorBarSelectionVersion(SelectionBarVersion version) {
   currentSelectionBarVersion = version;
+  Analytics::LogEvent("colorbar_version", {"name", VersionName(version)});
   switch (version) {
     case Version::PencilsOnly:
       SetColorPaletteButton(false);

@@ -3,6 +3,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/GradientPainter.h"
+#include "chrome/Analytics.h"
 #include "colour/GradientSettingsButton.h"
 #include "colour/ShowExtendBar.h"
 #include "platform/Log.h"
@@ -33,6 +34,7 @@ void gradientButtonController::ChangeColor() {
 void gradientButtonController::applyValues(bool thisButtonActive) {
   GradientPainter* preset = gradientCreator.get();
   if (!thisButtonActive || !preset) return;
+  Analytics::LogEvent("gradient", {"name", gameObject()->name()});
   FillDrawer* fill = FillDrawer::Instance();
   fill->useInverse = preset->useInverse;
   fill->intensity = preset->intensity;

@@ -10,6 +10,7 @@
 #include "catalogue/ColoringPageCategoryType.h"
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/InitColoringpageIndex.h"
+#include "chrome/Analytics.h"
 #include "chrome/PopupManager.h"
 #include "creator/FreehandMandalaDrawer.h"
 #include "creator/MasterMandalaDrawer.h"
@@ -140,6 +141,7 @@ void MandalaCreator::SetNumberOfSegmentsFromSlider(float number) {
 void MandalaCreator::SetNumberOfSegmentsFromSliderEndDrag() {
   OnChangeNumberOfSegements.Raise(numberOfSegments);
   highlightHelperlines(false);
+  Analytics::LogEvent("creator_segments", {"count", numberOfSegments});
   eng::Log::Info("MandalaCreator: segments " + std::to_string(numberOfSegments));
 }
 
@@ -174,6 +176,7 @@ void MandalaCreator::highlightHelperlines(bool highlighted) {
 void MandalaCreator::ChooseTool(IDrawer* tool, const char* name) {
   if (!tool) return;
   activeCreatorDrawingTool = tool;
+  Analytics::LogEvent("creator_tool", {"name", name});
   OnChangeNumberOfSegements.Raise(numberOfSegments);
   if (DrawerMain* drawer = DrawerMain::Instance()) drawer->ChangeDrawingModeToMandalaCreator(true);
   eng::Log::Info(std::string("MandalaCreator: tool ") + name);

@@ -9,6 +9,7 @@
 #include "canvas/DrawerMain.h"
 #include "canvas/InputKeyManager.h"
 #include "canvas/ZoomContainer.h"
+#include "chrome/Analytics.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
 #include "colour/ComplexColorbar.h"
@@ -197,6 +198,7 @@ void SaveLoad::AssignSortingOrders(std::vector<StampSaveObject>& stamps, std::ve
 
 void SaveLoad::SaveSucceeded(const SaveInProgress& save) {
   savedInThisSession = true;
+  Analytics::LogEvent("saved");
   Coloring* coloring = Coloring::Instance();
   CurrentDrawingModel* open = coloring ? coloring->CurrentDrawing() : nullptr;
   // The drawing may have been replaced while its files were written; its flags are not ours then.

@@ -12,6 +12,7 @@
 #include "canvas/ZoomContainer.h"
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/InitColoringpageIndex.h"
+#include "chrome/Analytics.h"
 #include "chrome/PopupManager.h"
 #include "chrome/TutorialManager.h"
 #include "colour/ShowExtendBar.h"
@@ -253,9 +254,10 @@ eng::Toggle* ToolToggle(const std::string& name, Transform* slot, const char* ic
   toggle->SetGroup(group);
   toggle->SetIsOnWithoutNotify(on);
   eng::Ref<eng::SvgImage> iconRef = icon;
-  toggle->onValueChanged.Add([iconRef, select](bool isOn) {
+  toggle->onValueChanged.Add([iconRef, select, name](bool isOn) {
     if (iconRef) iconRef->SetColor(isOn ? style::ACCENT : style::TEXT_SECONDARY);
     (DrawerMain::Instance()->*select)(isOn);
+    if (isOn) Analytics::LogEvent("tool", {"name", name});
   });
   return toggle;
 }

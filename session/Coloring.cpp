@@ -17,6 +17,7 @@
 #include "catalogue/ColoringPageModel.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/AdvertisingManager.h"
+#include "chrome/Analytics.h"
 #include "chrome/DeviceInfo.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
@@ -335,6 +336,7 @@ eng::Routine Coloring::loadKleurplaat(std::shared_ptr<ColoringPageModel> colorin
 
   layers->SetVisibiltyCleanColoringPageOffsetOverlay(true);
   layers->SetVisibilityStampTextContainer(true);
+  Analytics::LogEvent("coloring_started", {"page", coloringPage->Name});
   if (saved) layers->SetVisibilityLoadedColoringPage(true);
   FitViewToLayer(reference);
   busyImportingColoringPage = false;

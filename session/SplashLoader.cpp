@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/RemoteSettings.h"
+#include "chrome/Analytics.h"
 #include "chrome/DeviceInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -101,6 +102,7 @@ eng::Routine SplashLoader::HideSplash() {
   if (DeviceInfo::IsBadDevice()) co_await eng::WaitRealSeconds{BAD_DEVICE_EXTRA_SECONDS};
   eng::Log::Info(CLOSE_LOG_LINE);
   OnSplashLoaderHide.Raise();
+  Analytics::LogEvent("app_start");
   SwitchOff();
 }
 

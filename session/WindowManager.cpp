@@ -9,6 +9,7 @@
 #include "canvas/LineDrawer.h"
 #include "catalogue/InitColoringpageIndex.h"
 #include "chrome/AdvertisingManager.h"
+#include "chrome/Analytics.h"
 #include "chrome/PopupManager.h"
 #include "chrome/SettingsTheme.h"
 #include "colour/ShowExtendBar.h"
@@ -161,6 +162,7 @@ void WindowManager::SwitchToPage(ScreenType nextScreen) {
       break;
   }
   OnAfterScreenChange.Raise(from, nextScreen);
+  Analytics::LogScreenView(Name(nextScreen));
 }
 
 // A running animator switches the roots in its state's clip; a missing or inactive one cannot, so
