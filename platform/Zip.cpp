@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +19,16 @@ namespace eng {
 namespace {
 
 std::string ErrorText(int error) { return std::system_category().message(error); }
+
+// Each file is written under this prefix and its entry's index first; an entry of that name would
+// be removed or overwritten by a later entry's temporary.
+constexpr std::string_view kTemporaryPrefix = ".unzipping-";
+
+bool Reserved(const std::vector<std::string>& parts) {
+  for (const std::string& part : parts)
+    if (part.starts_with(kTemporaryPrefix)) return true;
+  return false;
+}
 
 // Entry names come from the archive; control bytes must not split the log line.
 std::string Printable(const std::string& text) {
@@ -141,7 +153,7 @@ bool ExtractFile(zip_t* archive, zip_uint64_t index, uint64_t size, int target, 
   FileDescriptor folder = OpenFolders(target, parts, parts.size() - 1, error);
   if (!folder.valid()) return false;
   const std::string& name = parts.back();
-  std::string temporary = ".unzipping-" + std::to_string(index);
+  std::string temporary = std::string(kTemporaryPrefix) + std::to_string(index);
   fs::FileError failed;
   fs::RemoveAt(folder.get(), temporary, failed);
   FileDescriptor out(
@@ -193,6 +205,10 @@ int ExtractZip(const std::string& zipPath, const std::string& targetDir) {
     std::string name = st.name;
     if (!SafeParts(name, parts)) {
       Skip(name, "outside the target folder");
+      continue;
+    }
+    if (Reserved(parts)) {
+      Skip(name, "the name of a temporary");
       continue;
     }
     mode_t type = UnixFileType(archive, index);

@@ -1,6 +1,7 @@
 // Zip extraction through libzip. Every entry is checked before anything is written: names that
-// would land outside the target folder (absolute, "..", drive letters), symbolic links and entries
-// over the size limits are skipped with a log line, and no existing link in the target is followed.
+// would land outside the target folder (absolute, "..", drive letters), names of the extraction's
+// own temporaries (".unzipping-..."), symbolic links and entries over the size limits are skipped
+// with a log line, and no existing link in the target is followed.
 // Bytes, renames and removals go through FileSystem.h, so its fault seam reaches them.
 #pragma once
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The long forms of the reliability tests: the kill test with 200 kills (RELIABILITY_KILLS) at
 # seeded moments (RELIABILITY_SEED, else a fresh seed, printed either way), the write-failure loops
-# with the N each fault reached, and the hostile data folder. BUILD names the build folder
-# (default build/release); it is configured and built first.
+# with the N each fault reached, the hostile data folder and the damaged files the fuzz runs found.
+# BUILD names the build folder (default build/release); it is configured and built first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +23,6 @@ echo "== write failures (the app's log in $build/reliability-loops.log)"
 "$build/tests_persistence" --gtest_brief=1 --gtest_filter='*FailureLoop*' 2>"$build/reliability-loops.log"
 "$build/tests_platform" --gtest_brief=1 --gtest_filter='RemoteConfigCacheLoop*' 2>>"$build/reliability-loops.log"
 
-echo "== hostile data folder and one app per folder"
-"$build/tests_reliability" --gtest_brief=1 --gtest_filter='HostileFolderTest.*:SecondInstance*'
+echo "== hostile data folder, one app per folder, the fuzz findings"
+"$build/tests_reliability" --gtest_brief=1 --gtest_filter='HostileFolderTest.*:SecondInstance*:FuzzFindings*'
 "$build/tests_platform" --gtest_brief=1 --gtest_filter='DataFolderLock*'
