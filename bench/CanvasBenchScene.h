@@ -16,12 +16,15 @@
 #include "bench/FrameTimes.h"
 #include "canvas/FillDrawer.h"
 #include "canvas/ZoomContainer.h"
+#include "chrome/PopupManager.h"
+#include "chrome/TutorialManager.h"
 #include "core/AppOptions.h"
 #include "platform/Application.h"
 #include "platform/Compositor.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "scenes/CanvasScreen.h"
 #include "scenes/MainScene.h"
 #include "session/Coloring.h"
@@ -77,6 +80,11 @@ struct CanvasScene {
       : data(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))), screen(s) {
     eng::Log::SetLevel(eng::LogLevel::Warning);
     eng::Application::Initialise(data, MANDALA_RESOURCES);
+    // A returning user's canvas: consent given, the zoom explanation and the first-use hints seen.
+    eng::Settings::SetInt(PopupManager::PRIVACY_POLICY_ACCEPTED_KEY, 1);
+    eng::Settings::SetInt(PopupManager::ZOOM_EXPLAIN_SHOWN_KEY, 1);
+    eng::Settings::SetString(TutorialManager::TUTORIALS_FINISHED_KEY,
+                             "ColorPaletteButton;ColorPaletteSwipe;ColorPaletteExtended;GradientButton;");
     AppOptions::Get().page = page;
     engine = std::make_unique<eng::Engine>(
         eng::ScreenFacts{s.width, s.height, 160, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}});
