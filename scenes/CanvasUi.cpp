@@ -129,13 +129,13 @@ eng::Button* PillButton(const std::string& name, GameObject* object, const std::
 }
 
 ConfirmationPopup Confirmation(const std::string& panelName, Transform* root, const ConfirmationTexts& texts) {
-  popup_card::CardSpec spec;
-  spec.panelName = panelName;
-  spec.titleTerm = texts.title;
-  spec.messageTerm = texts.message;
-  spec.buttons = {{texts.cancelName, texts.cancelLabel, {}}, {texts.confirmName, texts.confirmLabel, {}}};
-  spec.textsAreTerms = false;
-  popup_card::Card card = popup_card::BuildPanel(root, spec);
+  popup_card::CardContents contents;
+  contents.panelName = panelName;
+  contents.titleTerm = texts.title;
+  contents.messageTerm = texts.message;
+  contents.buttons = {{texts.cancelName, texts.cancelLabel, {}}, {texts.confirmName, texts.confirmLabel, {}}};
+  contents.textsAreTerms = false;
+  popup_card::Card card = popup_card::BuildPanel(root, contents);
   return {card.panel, card.buttons[0], card.buttons[1]};
 }
 

@@ -5,15 +5,15 @@
 #include "scenes/SceneValues.h"
 
 eng::GameObject* ClearDrawingPopup::Build(eng::Transform* canvasRoot) {
-  popup_card::CardSpec spec;
-  spec.type = PopupType::ClearDrawing;
-  spec.panelName = "ClearDrawingPopup";
-  spec.titleTerm = SceneValues::CLEAR_POPUP_TITLE_TERM;
-  spec.messageTerm = SceneValues::CLEAR_POPUP_MESSAGE_TERM;
-  spec.buttons = {
+  popup_card::CardContents contents;
+  contents.type = PopupType::ClearDrawing;
+  contents.panelName = "ClearDrawingPopup";
+  contents.titleTerm = SceneValues::CLEAR_POPUP_TITLE_TERM;
+  contents.messageTerm = SceneValues::CLEAR_POPUP_MESSAGE_TERM;
+  contents.buttons = {
       {"Keep", SceneValues::CLEAR_POPUP_CANCEL_TERM,
        [] { PopupManager::Instance()->ClosePopup(PopupType::ClearDrawing); }},
       {"ConfirmClear", SceneValues::CLEAR_POPUP_CONFIRM_TERM, [] { PopupManager::Instance()->BtnUserPressedConfirm(); }},
   };
-  return popup_card::BuildPanel(canvasRoot, spec).panel;
+  return popup_card::BuildPanel(canvasRoot, contents).panel;
 }

@@ -40,14 +40,14 @@ void Confirm(const DeletePopup& entry) {
 
 eng::GameObject* BuildPanel(eng::Transform* screenRoot, const DeletePopup& entry, PopupManager& popups) {
   const PopupType type = entry.type;
-  popup_card::CardSpec spec;
-  spec.type = type;
-  spec.panelName = entry.panelName;
-  spec.titleTerm = entry.titleTerm;
-  spec.messageTerm = entry.messageTerm;
-  spec.buttons = {{entry.keepName, "Popup.Delete.Cancel", [type] { PopupManager::Instance()->ClosePopup(type); }},
-                  {entry.confirmName, "Popup.Delete.Confirm", [&entry] { Confirm(entry); }}};
-  return popup_card::Build(screenRoot, spec, popups).panel;
+  popup_card::CardContents contents;
+  contents.type = type;
+  contents.panelName = entry.panelName;
+  contents.titleTerm = entry.titleTerm;
+  contents.messageTerm = entry.messageTerm;
+  contents.buttons = {{entry.keepName, "Popup.Delete.Cancel", [type] { PopupManager::Instance()->ClosePopup(type); }},
+                      {entry.confirmName, "Popup.Delete.Confirm", [&entry] { Confirm(entry); }}};
+  return popup_card::Build(screenRoot, contents, popups).panel;
 }
 
 constexpr int kPrintScale = 2;

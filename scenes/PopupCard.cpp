@@ -26,9 +26,9 @@ constexpr float kLinkHeight = 80;
 constexpr float kLinkGap = style::SPACE_S;
 constexpr float kTwoButtonWidth = (kInnerWidth - style::POPUP_BUTTON_SPACING) / 2;
 
-bool HasMessage(const CardSpec& spec) { return !spec.messageTerm.empty() || spec.messageSetByCaller; }
+bool HasMessage(const CardContents& contents) { return !contents.messageTerm.empty() || contents.messageSetByCaller; }
 
-float MessageHeight(const CardSpec& spec) { return kLineHeight * static_cast<float>(spec.messageLines); }
+float MessageHeight(const CardContents& contents) { return kLineHeight * static_cast<float>(contents.messageLines); }
 
 // The rows from the top, each with the gap above it; the first row sits on the padding.
 struct Rows {
@@ -48,28 +48,28 @@ eng::GameObject* Row(const char* name, eng::Transform* card, float top, float he
 }
 
 eng::Text* TextRow(const char* row, eng::Transform* card, float top, float height, const std::string& text,
-                const CardSpec& spec, bool title) {
+                const CardContents& contents, bool title) {
   eng::GameObject* place = Row(row, card, top, height);
-  eng::Color color = title || spec.titleTerm.empty() ? style::TEXT_PRIMARY : style::TEXT_SECONDARY;
+  eng::Color color = title || contents.titleTerm.empty() ? style::TEXT_PRIMARY : style::TEXT_SECONDARY;
   eng::Text* label = title ? Label("Text", place->transform(), "", style::FONT_TITLE,
                                    style::TYPE_TITLE * style::REFERENCE_HEIGHT, true, color)
                            : Label("Text", place->transform(), "", style::FONT_BODY,
                                    style::TYPE_BODY * style::REFERENCE_HEIGHT, false, color);
-  if (!spec.textsAreTerms || (!title && spec.messageSetByCaller)) label->SetText(text);
+  if (!contents.textsAreTerms || (!title && contents.messageSetByCaller)) label->SetText(text);
   else LanguageManager::BindText(label, text);
   return label;
 }
 
-void BindLabel(eng::Button* button, const CardButton& spec, bool textsAreTerms) {
+void BindLabel(eng::Button* button, const CardButton& contents, bool textsAreTerms) {
   eng::Text* label = button->gameObject()->GetComponentInChildren<eng::Text>(true);
-  if (textsAreTerms) LanguageManager::BindText(label, spec.term);
-  else if (label) label->SetText(spec.term);
-  if (spec.onClick) button->onClick.Add(spec.onClick);
+  if (textsAreTerms) LanguageManager::BindText(label, contents.term);
+  else if (label) label->SetText(contents.term);
+  if (contents.onClick) button->onClick.Add(contents.onClick);
 }
 
-eng::Button* Link(eng::Transform* card, float bottom, const CardButton& spec, bool textsAreTerms) {
+eng::Button* Link(eng::Transform* card, float bottom, const CardButton& contents, bool textsAreTerms) {
   eng::GameObject* object =
-      Place(spec.name, card, {0.5f, 0}, {0.5f, 0}, {0, bottom}, {kInnerWidth, kLinkHeight});
+      Place(contents.name, card, {0.5f, 0}, {0.5f, 0}, {0, bottom}, {kInnerWidth, kLinkHeight});
   eng::Image* area = Panel(object, eng::Color::Clear(), kLinkHeight / 2);
   area->SetRaycastTarget(true);
   eng::Text* label = Label("Label", object->transform(), "", style::FONT_BODY,
@@ -79,80 +79,80 @@ eng::Button* Link(eng::Transform* card, float bottom, const CardButton& spec, bo
   eng::ColorBlock colors;
   colors.pressedColor = {0.55f, 0.55f, 0.55f, 1};
   button->SetColors(colors);
-  BindLabel(button, spec, textsAreTerms);
+  BindLabel(button, contents, textsAreTerms);
   return button;
 }
 
-std::vector<eng::Button*> Buttons(eng::Transform* card, float bottom, const CardSpec& spec) {
+std::vector<eng::Button*> Buttons(eng::Transform* card, float bottom, const CardContents& contents) {
   std::vector<eng::Button*> buttons;
-  const size_t count = spec.buttons.size();
+  const size_t count = contents.buttons.size();
   const float width = count == 1 ? style::PILL_BUTTON_MIN_WIDTH : kTwoButtonWidth;
   const float half = (kTwoButtonWidth + style::POPUP_BUTTON_SPACING) / 2;
   for (size_t i = 0; i < count; ++i) {
     const float x = count == 1 ? 0 : (i == 0 ? -half : half);
     eng::GameObject* place = Place("", card, {0.5f, 0}, {0.5f, 0}, {x, bottom}, {width, style::PILL_BUTTON_HEIGHT});
     const bool primary = i + 1 == count;
-    eng::Button* button = PillButton(spec.buttons[i].name, place, "", primary);
-    BindLabel(button, spec.buttons[i], spec.textsAreTerms);
+    eng::Button* button = PillButton(contents.buttons[i].name, place, "", primary);
+    BindLabel(button, contents.buttons[i], contents.textsAreTerms);
     buttons.push_back(button);
   }
   return buttons;
 }
 
-float LinkSpace(const CardSpec& spec) { return spec.link.name.empty() ? 0 : kLinkGap + kLinkHeight; }
+float LinkSpace(const CardContents& contents) { return contents.link.name.empty() ? 0 : kLinkGap + kLinkHeight; }
 
 }  // namespace
 
-float CardHeight(const CardSpec& spec) {
+float CardHeight(const CardContents& contents) {
   Rows rows;
-  if (spec.icon) rows.Next(kIconSize, style::POPUP_TITLE_GAP);
-  if (spec.pictureHeight > 0) rows.Next(spec.pictureHeight, style::POPUP_TITLE_GAP);
-  if (!spec.titleTerm.empty()) rows.Next(kTitleHeight, style::POPUP_TITLE_GAP);
-  if (HasMessage(spec)) rows.Next(MessageHeight(spec), style::POPUP_TITLE_GAP);
-  if (spec.contentHeight > 0) rows.Next(spec.contentHeight, style::POPUP_TITLE_GAP);
-  if (!spec.buttons.empty()) rows.Next(style::PILL_BUTTON_HEIGHT, style::POPUP_BUTTONS_GAP);
-  return rows.top + LinkSpace(spec) + style::POPUP_PADDING;
+  if (contents.icon) rows.Next(kIconSize, style::POPUP_TITLE_GAP);
+  if (contents.pictureHeight > 0) rows.Next(contents.pictureHeight, style::POPUP_TITLE_GAP);
+  if (!contents.titleTerm.empty()) rows.Next(kTitleHeight, style::POPUP_TITLE_GAP);
+  if (HasMessage(contents)) rows.Next(MessageHeight(contents), style::POPUP_TITLE_GAP);
+  if (contents.contentHeight > 0) rows.Next(contents.contentHeight, style::POPUP_TITLE_GAP);
+  if (!contents.buttons.empty()) rows.Next(style::PILL_BUTTON_HEIGHT, style::POPUP_BUTTONS_GAP);
+  return rows.top + LinkSpace(contents) + style::POPUP_PADDING;
 }
 
-Card BuildPanel(eng::Transform* root, const CardSpec& spec) {
+Card BuildPanel(eng::Transform* root, const CardContents& contents) {
   Card built;
-  built.panel = Fill(spec.panelName, root);
+  built.panel = Fill(contents.panelName, root);
   Panel(built.panel, style::DIM_OVERLAY);
-  built.card = canvas_ui::PopupCard(built.panel->transform(), CardHeight(spec))->transform();
+  built.card = canvas_ui::PopupCard(built.panel->transform(), CardHeight(contents))->transform();
   eng::Transform* card = built.card;
 
   Rows rows;
-  if (spec.icon) {
+  if (contents.icon) {
     eng::GameObject* row = Row("Icon", card, rows.Next(kIconSize, style::POPUP_TITLE_GAP), kIconSize);
-    built.icon = Icon(row->transform(), spec.icon, kIconSize, style::ACCENT);
+    built.icon = Icon(row->transform(), contents.icon, kIconSize, style::ACCENT);
   }
-  if (spec.pictureHeight > 0)
-    built.picture = Row("Picture", card, rows.Next(spec.pictureHeight, style::POPUP_TITLE_GAP), spec.pictureHeight)
+  if (contents.pictureHeight > 0)
+    built.picture = Row("Picture", card, rows.Next(contents.pictureHeight, style::POPUP_TITLE_GAP), contents.pictureHeight)
                         ->transform();
-  if (!spec.titleTerm.empty())
+  if (!contents.titleTerm.empty())
     built.title =
-        TextRow("Title", card, rows.Next(kTitleHeight, style::POPUP_TITLE_GAP), kTitleHeight, spec.titleTerm, spec, true);
-  if (HasMessage(spec))
-    built.message = TextRow("Message", card, rows.Next(MessageHeight(spec), style::POPUP_TITLE_GAP), MessageHeight(spec),
-                         spec.messageTerm, spec, false);
-  if (spec.contentHeight > 0)
-    built.content = Row("Content", card, rows.Next(spec.contentHeight, style::POPUP_TITLE_GAP), spec.contentHeight)
+        TextRow("Title", card, rows.Next(kTitleHeight, style::POPUP_TITLE_GAP), kTitleHeight, contents.titleTerm, contents, true);
+  if (HasMessage(contents))
+    built.message = TextRow("Message", card, rows.Next(MessageHeight(contents), style::POPUP_TITLE_GAP), MessageHeight(contents),
+                         contents.messageTerm, contents, false);
+  if (contents.contentHeight > 0)
+    built.content = Row("Content", card, rows.Next(contents.contentHeight, style::POPUP_TITLE_GAP), contents.contentHeight)
                         ->transform();
 
-  const float buttonsBottom = style::POPUP_PADDING + LinkSpace(spec);
-  built.buttons = Buttons(card, buttonsBottom, spec);
-  if (!spec.link.name.empty()) built.link = Link(card, style::POPUP_PADDING, spec.link, spec.textsAreTerms);
+  const float buttonsBottom = style::POPUP_PADDING + LinkSpace(contents);
+  built.buttons = Buttons(card, buttonsBottom, contents);
+  if (!contents.link.name.empty()) built.link = Link(card, style::POPUP_PADDING, contents.link, contents.textsAreTerms);
 
-  built.screen = spec.promo ? built.panel->AddComponent<PromoPopupScreen>() : built.panel->AddComponent<PopupScreen>();
-  built.screen->Type = spec.type;
+  built.screen = contents.promo ? built.panel->AddComponent<PromoPopupScreen>() : built.panel->AddComponent<PopupScreen>();
+  built.screen->Type = contents.type;
   built.screen->card = card;
   built.panel->SetActive(false);
   return built;
 }
 
-Card Build(eng::Transform* root, const CardSpec& spec, PopupManager& popups) {
-  Card built = BuildPanel(root, spec);
-  popups.RegisterPopupScreen(spec.type, built.panel);
+Card Build(eng::Transform* root, const CardContents& contents, PopupManager& popups) {
+  Card built = BuildPanel(root, contents);
+  popups.RegisterPopupScreen(contents.type, built.panel);
   return built;
 }
 

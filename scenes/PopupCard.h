@@ -28,7 +28,7 @@ struct CardButton {
   std::function<void()> onClick;   // empty: nothing is bound (the caller binds the returned button)
 };
 
-struct CardSpec {
+struct CardContents {
   PopupType type = PopupType::none;  // none: a panel shown outside the manager (the consent panel)
   std::string panelName;
   std::string titleTerm;             // empty: no title row
@@ -45,7 +45,7 @@ struct CardSpec {
   bool textsAreTerms = true;         // false: the title, message and labels are shown as they stand
 };
 
-// Every part a caller may fill or bind; the rows the spec left out are null.
+// Every part a caller may fill or bind; the rows the contents left out are null.
 struct Card {
   eng::GameObject* panel = nullptr;
   PopupScreen* screen = nullptr;
@@ -55,17 +55,17 @@ struct Card {
   eng::SvgImage* icon = nullptr;
   eng::Transform* picture = nullptr;
   eng::Transform* content = nullptr;
-  std::vector<eng::Button*> buttons;  // in the spec's order
+  std::vector<eng::Button*> buttons;  // in the contents's order
   eng::Button* link = nullptr;
 };
 
 // Builds the card under `root` (a full-screen UI rectangle) and registers it with `popups` under
-// the spec's type; the panel starts hidden.
-Card Build(eng::Transform* root, const CardSpec& spec, PopupManager& popups);
+// the contents's type; the panel starts hidden.
+Card Build(eng::Transform* root, const CardContents& contents, PopupManager& popups);
 // Builds the card without registering it.
-Card BuildPanel(eng::Transform* root, const CardSpec& spec);
+Card BuildPanel(eng::Transform* root, const CardContents& contents);
 
-// The card's height for a spec, in pixels at a 1920-pixel-high screen.
-float CardHeight(const CardSpec& spec);
+// The card's height for a contents, in pixels at a 1920-pixel-high screen.
+float CardHeight(const CardContents& contents);
 
 }  // namespace popup_card

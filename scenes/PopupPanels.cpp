@@ -28,7 +28,7 @@
 #include "session/WindowManager.h"
 
 using namespace canvas_ui;
-using popup_card::CardSpec;
+using popup_card::CardContents;
 
 namespace PopupPanels {
 
@@ -48,55 +48,55 @@ std::function<void()> Close(PopupType type) {
 }
 
 void BuildZoomExplain(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::ZoomExplain;
-  spec.panelName = "ZoomExplainPopup";
-  spec.titleTerm = "Popup.ZoomExplain.Title";
-  spec.messageTerm = "Popup.ZoomExplain.Message";
-  spec.messageLines = 3;
-  spec.buttons = {{"ZoomExplainOk", "Popup.ZoomExplain.Ok", [] { Popups()->ShowZoomExplain(false); }}};
-  popup_card::Build(root, spec, popups);
+  CardContents contents;
+  contents.type = PopupType::ZoomExplain;
+  contents.panelName = "ZoomExplainPopup";
+  contents.titleTerm = "Popup.ZoomExplain.Title";
+  contents.messageTerm = "Popup.ZoomExplain.Message";
+  contents.messageLines = 3;
+  contents.buttons = {{"ZoomExplainOk", "Popup.ZoomExplain.Ok", [] { Popups()->ShowZoomExplain(false); }}};
+  popup_card::Build(root, contents, popups);
 }
 
 void BuildReview(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::Review;
-  spec.panelName = "ReviewPopup";
-  spec.titleTerm = "Popup.Review.Title";
-  spec.messageTerm = "Popup.Review.Message";
-  spec.buttons = {{"ReviewLater", "Popup.Review.Later", Close(PopupType::Review)},
+  CardContents contents;
+  contents.type = PopupType::Review;
+  contents.panelName = "ReviewPopup";
+  contents.titleTerm = "Popup.Review.Title";
+  contents.messageTerm = "Popup.Review.Message";
+  contents.buttons = {{"ReviewLater", "Popup.Review.Later", Close(PopupType::Review)},
                   {"ReviewRate", "Popup.Rate", [] { Popups()->DoRate(); }}};
-  spec.link = {"ReviewDontAsk", "Popup.DontAsk", [] { Popups()->DontAskReviewPopup(); }};
-  spec.promo = true;
-  popup_card::Build(root, spec, popups);
+  contents.link = {"ReviewDontAsk", "Popup.DontAsk", [] { Popups()->DontAskReviewPopup(); }};
+  contents.promo = true;
+  popup_card::Build(root, contents, popups);
 }
 
 void BuildReviewClean(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::ReviewClean;
-  spec.panelName = "ReviewCleanPopup";
-  spec.titleTerm = "Popup.ReviewClean.Title";
-  spec.messageTerm = "Popup.ReviewClean.Message";
-  spec.buttons = {{"ReviewCleanClear", "Popup.ReviewClean.Clear", [] { Popups()->BtnUserPressedConfirm(); }},
+  CardContents contents;
+  contents.type = PopupType::ReviewClean;
+  contents.panelName = "ReviewCleanPopup";
+  contents.titleTerm = "Popup.ReviewClean.Title";
+  contents.messageTerm = "Popup.ReviewClean.Message";
+  contents.buttons = {{"ReviewCleanClear", "Popup.ReviewClean.Clear", [] { Popups()->BtnUserPressedConfirm(); }},
                   {"ReviewCleanRate", "Popup.Rate", [] { Popups()->DoRate(); }}};
-  popup_card::Build(root, spec, popups);
+  popup_card::Build(root, contents, popups);
 }
 
 void BuildSpecificApp(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::SpecificApp;
-  spec.panelName = "SpecificAppPopup";
-  spec.titleTerm = "Popup.SpecificApp.Title";
-  spec.messageSetByCaller = true;
-  spec.pictureHeight = kAppIconSize;
-  spec.buttons = {{"SpecificAppLater", "Popup.NotNow", Close(PopupType::SpecificApp)},
+  CardContents contents;
+  contents.type = PopupType::SpecificApp;
+  contents.panelName = "SpecificAppPopup";
+  contents.titleTerm = "Popup.SpecificApp.Title";
+  contents.messageSetByCaller = true;
+  contents.pictureHeight = kAppIconSize;
+  contents.buttons = {{"SpecificAppLater", "Popup.NotNow", Close(PopupType::SpecificApp)},
                   {"SpecificAppOpen", "Popup.SpecificApp.Open", [] { Popups()->OpenSpecificAppUrl(); }}};
-  spec.link = {"SpecificAppDontAsk", "Popup.DontAsk", [] {
+  contents.link = {"SpecificAppDontAsk", "Popup.DontAsk", [] {
                  Popups()->SetDontAsk(PopupType::SpecificApp);
                  Popups()->ClosePopup(PopupType::SpecificApp);
                }};
-  spec.promo = true;
-  popup_card::Card card = popup_card::Build(root, spec, popups);
+  contents.promo = true;
+  popup_card::Card card = popup_card::Build(root, contents, popups);
   eng::GameObject* icon =
       Place("AppIcon", card.picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kAppIconSize, kAppIconSize});
   popups.SpecificAppIcon = Panel(icon, eng::Color::White(), style::RADIUS_PICTURE);
@@ -106,15 +106,15 @@ void BuildSpecificApp(eng::Transform* root, PopupManager& popups) {
 }
 
 void BuildOtherApps(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::OtherApps;
-  spec.panelName = "OtherAppsPopup";
-  spec.titleTerm = "Popup.OtherApps.Title";
-  spec.messageTerm = "Popup.OtherApps.Message";
-  spec.contentHeight = kOtherAppsRowHeight;
-  spec.buttons = {{"OtherAppsClose", "Popup.Close", Close(PopupType::OtherApps)}};
-  spec.promo = true;
-  popup_card::Card card = popup_card::Build(root, spec, popups);
+  CardContents contents;
+  contents.type = PopupType::OtherApps;
+  contents.panelName = "OtherAppsPopup";
+  contents.titleTerm = "Popup.OtherApps.Title";
+  contents.messageTerm = "Popup.OtherApps.Message";
+  contents.contentHeight = kOtherAppsRowHeight;
+  contents.buttons = {{"OtherAppsClose", "Popup.Close", Close(PopupType::OtherApps)}};
+  contents.promo = true;
+  popup_card::Card card = popup_card::Build(root, contents, popups);
 
   std::vector<std::shared_ptr<eng::Sprite>> icons = eng::Resources::LoadSheetSprites(PopupManager::ICON_SHEET_FOLDER);
   const float step = kOtherAppIconSize + style::TILE_GAP;
@@ -134,40 +134,40 @@ void BuildOtherApps(eng::Transform* root, PopupManager& popups) {
 }
 
 void BuildExampleYoutube(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::ExampleYoutube;
-  spec.panelName = "ExampleYoutubePopup";
-  spec.titleTerm = "Popup.ExampleYoutube.Title";
-  spec.messageTerm = "Popup.ExampleYoutube.Message";
-  spec.buttons = {{"ExampleYoutubeClose", "Popup.Close", Close(PopupType::ExampleYoutube)},
+  CardContents contents;
+  contents.type = PopupType::ExampleYoutube;
+  contents.panelName = "ExampleYoutubePopup";
+  contents.titleTerm = "Popup.ExampleYoutube.Title";
+  contents.messageTerm = "Popup.ExampleYoutube.Message";
+  contents.buttons = {{"ExampleYoutubeClose", "Popup.Close", Close(PopupType::ExampleYoutube)},
                   {"ExampleYoutubeWatch", "Popup.ExampleYoutube.Watch", [] {
                      Popups()->OpenLink(eng::Settings::GetString(
                          EXAMPLE_VIDEO_LINK_KEY, kExampleVideoPlaceholder + SettingsTheme::PackageName()));
                    }}};
-  popup_card::Build(root, spec, popups);
+  popup_card::Build(root, contents, popups);
 }
 
 void BuildMysteryQuestion(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.type = PopupType::MysteryQuestion;
-  spec.panelName = "MysteryQuestionPopup";
-  spec.icon = style::ICON_MYSTERY_PAGE;
-  spec.titleTerm = "Popup.Mystery.Title";
-  spec.messageTerm = "Popup.Mystery.Message";
-  spec.buttons = {{"MysteryNotNow", "Popup.NotNow", [] { ShowMysteryPopup(false); }},
+  CardContents contents;
+  contents.type = PopupType::MysteryQuestion;
+  contents.panelName = "MysteryQuestionPopup";
+  contents.icon = style::ICON_MYSTERY_PAGE;
+  contents.titleTerm = "Popup.Mystery.Title";
+  contents.messageTerm = "Popup.Mystery.Message";
+  contents.buttons = {{"MysteryNotNow", "Popup.NotNow", [] { ShowMysteryPopup(false); }},
                   {"MysteryStart", "Popup.Mystery.Start", [] { Popups()->BtnUserPressedConfirm(); }}};
-  popup_card::Build(root, spec, popups);
+  popup_card::Build(root, contents, popups);
 }
 
 void BuildConsent(eng::Transform* root, PopupManager& popups) {
-  CardSpec spec;
-  spec.panelName = CONSENT_PANEL;
-  spec.titleTerm = "Popup.Consent.Title";
-  spec.messageTerm = "Popup.Consent.Message";
-  spec.messageLines = 3;
-  spec.contentHeight = kConsentLinksHeight;
-  spec.buttons = {{"AcceptPrivacyPolicy", "Popup.Consent.Accept", {}}};
-  popup_card::Card card = popup_card::BuildPanel(root, spec);
+  CardContents contents;
+  contents.panelName = CONSENT_PANEL;
+  contents.titleTerm = "Popup.Consent.Title";
+  contents.messageTerm = "Popup.Consent.Message";
+  contents.messageLines = 3;
+  contents.contentHeight = kConsentLinksHeight;
+  contents.buttons = {{"AcceptPrivacyPolicy", "Popup.Consent.Accept", {}}};
+  popup_card::Card card = popup_card::BuildPanel(root, contents);
   auto* consent = card.panel->AddComponent<PopupPrivacyPolicy>();
   card.buttons[0]->onClick.Add([consent] { consent->Btn_Accept(); });
 

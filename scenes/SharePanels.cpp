@@ -85,16 +85,16 @@ bool AnySocialAppInstalled() {
          Sharing::IsPackageInstalled(sharingMethods::Whatsapp);
 }
 
-popup_card::CardSpec ChoicesSpec(PopupType type, const std::string& panel, const std::string& cancelName) {
-  popup_card::CardSpec spec;
-  spec.type = type;
-  spec.panelName = panel;
-  spec.icon = style::ICON_SHARE;
-  spec.titleTerm = "Share.Title";
-  spec.messageTerm = "Share.Message";
-  spec.contentHeight = AnySocialAppInstalled() ? kTwoRowsHeight : style::PILL_BUTTON_HEIGHT;
-  spec.buttons = {{cancelName, "Share.Cancel", [type] { PopupManager::Instance()->ClosePopup(type); }}};
-  return spec;
+popup_card::CardContents ChoicesSpec(PopupType type, const std::string& panel, const std::string& cancelName) {
+  popup_card::CardContents contents;
+  contents.type = type;
+  contents.panelName = panel;
+  contents.icon = style::ICON_SHARE;
+  contents.titleTerm = "Share.Title";
+  contents.messageTerm = "Share.Message";
+  contents.contentHeight = AnySocialAppInstalled() ? kTwoRowsHeight : style::PILL_BUTTON_HEIGHT;
+  contents.buttons = {{cancelName, "Share.Cancel", [type] { PopupManager::Instance()->ClosePopup(type); }}};
+  return contents;
 }
 
 // The slots the social manager switches on for installed apps, and the puzzle slot.
@@ -167,18 +167,18 @@ ChoiceSlots BuildShareFromGallery(eng::Transform* root, PopupManager& popups) {
 }
 
 void BuildPuzzleAskDownload(eng::Transform* root, PopupManager& popups) {
-  popup_card::CardSpec spec;
-  spec.type = PopupType::PuzzleAskDownload;
-  spec.panelName = "PuzzleAskDownloadPopup";
-  spec.titleTerm = "Puzzle.AskDownload.Title";
-  spec.messageTerm = "Puzzle.AskDownload.Message";
-  spec.buttons = {{"PuzzleNotNow", "Puzzle.AskDownload.NotNow",
+  popup_card::CardContents contents;
+  contents.type = PopupType::PuzzleAskDownload;
+  contents.panelName = "PuzzleAskDownloadPopup";
+  contents.titleTerm = "Puzzle.AskDownload.Title";
+  contents.messageTerm = "Puzzle.AskDownload.Message";
+  contents.buttons = {{"PuzzleNotNow", "Puzzle.AskDownload.NotNow",
                    [] { PopupManager::Instance()->ClosePopup(PopupType::PuzzleAskDownload); }},
                   {"PuzzleDownload", "Puzzle.AskDownload.Get", [] {
                      PopupManager::Instance()->ClosePopup(PopupType::PuzzleAskDownload);
                      if (Puzzle* puzzle = Puzzle::Instance()) puzzle->GoToPuzzleAppDownloadPage();
                    }}};
-  popup_card::Build(root, spec, popups);
+  popup_card::Build(root, contents, popups);
 }
 
 // The card after a delivered share. It is shown beside the popup manager's popups, so it goes
@@ -235,15 +235,15 @@ ShareResultCard* ResultCard() {
 
 void BuildResultCard(eng::Transform* root) {
   auto* result = eng::GameObject::CreateIn(*root->gameObject()->scene(), "ShareResult")->AddComponent<ShareResultCard>();
-  popup_card::CardSpec spec;
-  spec.panelName = SharePanels::RESULT_PANEL;
-  spec.icon = style::ICON_CONFIRM;
-  spec.titleTerm = "Share.Result.Title";
-  spec.contentHeight = kLocationHeight;
-  spec.buttons = {{"ShareCopyLocation", "Share.Result.CopyLocation", [result] { result->CopyLocation(); }},
+  popup_card::CardContents contents;
+  contents.panelName = SharePanels::RESULT_PANEL;
+  contents.icon = style::ICON_CONFIRM;
+  contents.titleTerm = "Share.Result.Title";
+  contents.contentHeight = kLocationHeight;
+  contents.buttons = {{"ShareCopyLocation", "Share.Result.CopyLocation", [result] { result->CopyLocation(); }},
                   {"ShareOpen", "Share.Result.Open", [result] { result->Open(); }}};
-  spec.link = {"ShareResultClose", "Share.Result.Done", [result] { result->Hide(); }};
-  popup_card::Card card = popup_card::BuildPanel(root, spec);
+  contents.link = {"ShareResultClose", "Share.Result.Done", [result] { result->Hide(); }};
+  popup_card::Card card = popup_card::BuildPanel(root, contents);
   result->panel = card.panel;
   result->screen = card.screen;
   result->location = Label("Location", card.content, "", style::FONT_BODY, style::TYPE_CAPTION * style::REFERENCE_HEIGHT,

@@ -107,12 +107,12 @@ void BuildRow(eng::Transform* content, int index, const Row& row, SheetColumns& 
 }  // namespace
 
 PopupScreen* Build(eng::Transform* root) {
-  popup_card::CardSpec spec;
-  spec.panelName = PANEL_NAME;
-  spec.titleTerm = "Shortcuts.Title";
-  spec.contentHeight = kRowsHeight;
-  spec.buttons = {{CLOSE_BUTTON, "Shortcuts.Close", {}}};
-  popup_card::Card card = popup_card::BuildPanel(root, spec);
+  popup_card::CardContents contents;
+  contents.panelName = PANEL_NAME;
+  contents.titleTerm = "Shortcuts.Title";
+  contents.contentHeight = kRowsHeight;
+  contents.buttons = {{CLOSE_BUTTON, "Shortcuts.Close", {}}};
+  popup_card::Card card = popup_card::BuildPanel(root, contents);
   auto* columns = card.panel->AddComponent<SheetColumns>();
   for (int i = 0; i < kRowCount; ++i) BuildRow(card.content, i, kRows[i], *columns);
   columns->Follow();

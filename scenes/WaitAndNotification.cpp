@@ -39,14 +39,14 @@ eng::GameObject* BuildWaitPanel(eng::Transform* canvasRoot) {
 }
 
 void BuildNotification(eng::Transform* canvasRoot, PopupManager& popups) {
-  popup_card::CardSpec spec;
-  spec.type = PopupType::Notification;
-  spec.panelName = "NotificationPopup";
-  spec.messageLines = 3;
-  spec.messageSetByCaller = true;
-  spec.buttons = {{"NotificationOk", "Popup.Notification.Ok",
-                   [] { PopupManager::Instance()->ClosePopup(PopupType::Notification); }}};
-  popups.NotificationText = popup_card::Build(canvasRoot, spec, popups).message;
+  popup_card::CardContents contents;
+  contents.type = PopupType::Notification;
+  contents.panelName = "NotificationPopup";
+  contents.messageLines = 3;
+  contents.messageSetByCaller = true;
+  contents.buttons = {{"NotificationOk", "Popup.Notification.Ok",
+                       [] { PopupManager::Instance()->ClosePopup(PopupType::Notification); }}};
+  popups.NotificationText = popup_card::Build(canvasRoot, contents, popups).message;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The one card builder of the popups, at 1080 x 1920: the rows a spec asks for and no others, the
+// The one card builder of the popups, at 1080 x 1920: the rows a contents asks for and no others, the
 // buttons where the clear dialog's scripts tap them, every panel's texts found in the term table,
 // and the panels registered with their screens.
 #include <gtest/gtest.h>
@@ -83,33 +83,33 @@ TEST_F(PopupCardTest, TheClearDialogsButtonsStayWhereItsScriptsTapThem) {
 TEST_F(PopupCardTest, ACardHasTheRowsItsSpecAsksForAndNoOthers) {
   struct Case {
     const char* name;
-    popup_card::CardSpec spec;
+    popup_card::CardContents contents;
     bool title, message, picture, content, link;
     size_t buttons;
   };
-  auto spec = [](const char* panel) {
-    popup_card::CardSpec s;
+  auto contents = [](const char* panel) {
+    popup_card::CardContents s;
     s.panelName = panel;
     return s;
   };
   Case cases[] = {
-      {"message and one button", spec("A"), false, true, false, false, false, 1},
-      {"title, message, two buttons and a link", spec("B"), true, true, false, false, true, 2},
-      {"title, picture and content", spec("C"), true, false, true, true, false, 1},
+      {"message and one button", contents("A"), false, true, false, false, false, 1},
+      {"title, message, two buttons and a link", contents("B"), true, true, false, false, true, 2},
+      {"title, picture and content", contents("C"), true, false, true, true, false, 1},
   };
-  cases[0].spec.messageTerm = "Popup_message_save_failed";
-  cases[0].spec.buttons = {{"Ok", "Popup.Notification.Ok", {}}};
-  cases[1].spec.titleTerm = "Popup.Review.Title";
-  cases[1].spec.messageTerm = "Popup.Review.Message";
-  cases[1].spec.buttons = {{"Later", "Popup.Review.Later", {}}, {"Rate", "Popup.Rate", {}}};
-  cases[1].spec.link = {"Never", "Popup.DontAsk", {}};
-  cases[2].spec.titleTerm = "Popup.OtherApps.Title";
-  cases[2].spec.pictureHeight = 200;
-  cases[2].spec.contentHeight = 120;
-  cases[2].spec.buttons = {{"Close", "Popup.Close", {}}};
+  cases[0].contents.messageTerm = "Popup_message_save_failed";
+  cases[0].contents.buttons = {{"Ok", "Popup.Notification.Ok", {}}};
+  cases[1].contents.titleTerm = "Popup.Review.Title";
+  cases[1].contents.messageTerm = "Popup.Review.Message";
+  cases[1].contents.buttons = {{"Later", "Popup.Review.Later", {}}, {"Rate", "Popup.Rate", {}}};
+  cases[1].contents.link = {"Never", "Popup.DontAsk", {}};
+  cases[2].contents.titleTerm = "Popup.OtherApps.Title";
+  cases[2].contents.pictureHeight = 200;
+  cases[2].contents.contentHeight = 120;
+  cases[2].contents.buttons = {{"Close", "Popup.Close", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    popup_card::Card card = popup_card::BuildPanel(root->transform(), c.spec);
+    popup_card::Card card = popup_card::BuildPanel(root->transform(), c.contents);
     EXPECT_EQ(card.title != nullptr, c.title);
     EXPECT_EQ(card.message != nullptr, c.message);
     EXPECT_EQ(card.picture != nullptr, c.picture);
@@ -127,7 +127,7 @@ TEST_F(PopupCardTest, ACardHasTheRowsItsSpecAsksForAndNoOthers) {
       EXPECT_LT(CentreOf(card.panel, card.link).y, first.y) << "the link under the buttons";
     }
     auto corners = card.card->GetWorldCorners();
-    EXPECT_NEAR(corners[2].y - corners[0].y, popup_card::CardHeight(c.spec), 1);
+    EXPECT_NEAR(corners[2].y - corners[0].y, popup_card::CardHeight(c.contents), 1);
   }
 }
 
