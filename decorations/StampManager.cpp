@@ -8,6 +8,7 @@
 #include "canvas/UndoStackObject.h"
 #include "canvas/ZoomContainer.h"
 #include "core/SceneHelper.h"
+#include "decorations/DecorationChildren.h"
 #include "decorations/DecorationRecords.h"
 #include "decorations/DecorationSizes.h"
 #include "decorations/StampDrawer.h"
@@ -47,8 +48,6 @@ bool Inside(const eng::Transform& rect, eng::Vec2 world) {
   eng::Rect r = rect.rect();
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
-
-bool Shown(const eng::GameObject* object) { return object->activeSelf() && !object->IsDestroyRequested(); }
 
 }  // namespace
 
@@ -227,19 +226,9 @@ StampObject* StampManager::StampUnderRaycast() const { return stampUnderRaycast_
 void StampManager::ClearObjects() {
   stampInEditMode_.reset();
   stampUnderRaycast_.reset();
-  eng::GameObject* parent = stampContainerParent.get();
-  if (!parent) return;
-  for (eng::Transform* child : parent->transform()->children())
-    if (child->gameObject()->GetComponent<StampObject>()) eng::GameObject::Destroy(child->gameObject());
+  decoration_children::DestroyAll<StampObject>(stampContainerParent.get());
 }
 
 std::vector<StampObject*> StampManager::VisibleStamps() const {
-  std::vector<StampObject*> stamps;
-  eng::GameObject* parent = stampContainerParent.get();
-  if (!parent) return stamps;
-  for (eng::Transform* child : parent->transform()->children()) {
-    auto* stamp = child->gameObject()->GetComponent<StampObject>();
-    if (stamp && Shown(child->gameObject())) stamps.push_back(stamp);
-  }
-  return stamps;
+  return decoration_children::Shown<StampObject>(stampContainerParent.get());
 }

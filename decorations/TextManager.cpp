@@ -10,6 +10,7 @@
 #include "chrome/LanguageManager.h"
 #include "colour/ShowExtendBar.h"
 #include "core/SceneHelper.h"
+#include "decorations/DecorationChildren.h"
 #include "decorations/DecorationRecords.h"
 #include "decorations/DecorationSizes.h"
 #include "decorations/FontTable.h"
@@ -51,8 +52,6 @@ bool Inside(const eng::Transform& rect, eng::Vec2 world) {
   eng::Rect r = rect.rect();
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
-
-bool Shown(const eng::GameObject* object) { return object->activeSelf() && !object->IsDestroyRequested(); }
 
 TextObject* TextOf(eng::GameObject* object) { return object ? object->GetComponent<TextObject>() : nullptr; }
 
@@ -371,19 +370,9 @@ void TextManager::ClearObjects() {
   canOpenKeyboard_ = false;
   textInEditMode_.reset();
   textUnderRaycast_.reset();
-  eng::GameObject* parent = textContainerParent.get();
-  if (!parent) return;
-  for (eng::Transform* child : parent->transform()->children())
-    if (child->gameObject()->GetComponent<TextObject>()) eng::GameObject::Destroy(child->gameObject());
+  decoration_children::DestroyAll<TextObject>(textContainerParent.get());
 }
 
 std::vector<TextObject*> TextManager::VisibleTexts() const {
-  std::vector<TextObject*> texts;
-  eng::GameObject* parent = textContainerParent.get();
-  if (!parent) return texts;
-  for (eng::Transform* child : parent->transform()->children()) {
-    auto* text = child->gameObject()->GetComponent<TextObject>();
-    if (text && Shown(child->gameObject())) texts.push_back(text);
-  }
-  return texts;
+  return decoration_children::Shown<TextObject>(textContainerParent.get());
 }
